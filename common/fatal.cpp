@@ -1,0 +1,18 @@
+#include "common/fatal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+void fatalError(int number, const QString& description) {
+    // Windows of ours may be half built or waiting on something; take them away so
+    // the message stands alone and nothing runs after it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tovrik's Brutto-Netto-Rechner"),
+                    QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(number).arg(description),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("fatalError"));
+    box.exec();
+    std::exit(EXIT_FAILURE);
+}
