@@ -5,6 +5,8 @@ set -euo pipefail
 
 APP=${1:?path to the program}
 WORK=$(mktemp -d)
+chmod 700 "$WORK"
+export XDG_RUNTIME_DIR="$WORK"
 PIDS=()
 
 cleanup() {

@@ -1,0 +1,10 @@
+// The yardstick: the least a Qt Widgets program does to show a window.
+#include <QApplication>
+#include <QLineEdit>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QLineEdit edit;
+    edit.show();
+    return app.exec();
+}
