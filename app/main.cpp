@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
+
+#include "resources/brutto-netto-rechner.xpm"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brutto-netto-rechner.png")));
+    // Compiled in as XPM: no file to find and no image plugin to load at start-up.
+    QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
 
     // QApplication has already taken its own options (-platform, -style ...) out.
     const QStringList args = QApplication::arguments().mid(1);

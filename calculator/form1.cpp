@@ -33,27 +33,28 @@ const Control controls[] = {
     {"Command6", Kind::Button, "Hilfe", 2880, 0, 855, 255, 13, "Hilfe anzeigen"},
     {"Label1_0", Kind::Label, "Netto", 120, 480, 615, 255, 2, "Netto"},
     {"netto", Kind::Edit, "", 1080, 480, 1575, 375, 5, "Netto"},
-    {"Command2", Kind::Button, "Kopieren", 2880, 480, 855, 375, 9,
-     "Netto kopieren und beenden"},
+    {"Command2", Kind::Button, "Kopieren", 2880, 480, 855, 375, 9, "Netto kopieren und beenden"},
     {"Label1_2", Kind::Label, "Steuer", 120, 960, 615, 255, 7, "Steuer"},
     {"steuer", Kind::Edit, "", 1080, 960, 1575, 375, 6, "Steuer"},
-    {"Command5", Kind::Button, "Kopieren", 2880, 960, 855, 375, 12,
-     "Steuer kopieren und beenden"},
+    {"Command5", Kind::Button, "Kopieren", 2880, 960, 855, 375, 12, "Steuer kopieren und beenden"},
     {"Label1_1", Kind::Label, "Brutto", 120, 1440, 615, 255, 3, "Brutto"},
     {"brutto", Kind::Edit, "", 1080, 1440, 1575, 375, 0, "Brutto"},
-    {"Command3", Kind::Button, "Kopieren", 2880, 1440, 855, 375, 10,
-     "Brutto kopieren und beenden"},
+    {"Command3", Kind::Button, "Kopieren", 2880, 1440, 855, 375, 10, "Brutto kopieren und beenden"},
     {"Label1_3", Kind::Label, "Steuersatz", 120, 2040, 855, 255, 4, "Steuersatz"},
     {"steuersatz", Kind::Combo, "", 1080, 2040, 1335, 315, 1, "Steuersatz in Prozent"},
     {"Label2", Kind::Label, "%", 2400, 2040, 255, 375, 14, "Prozent"},
     {"Command1", Kind::Button, "OK", 2880, 2040, 855, 375, 8, "OK, Programm beenden"},
 };
 
-constexpr int twips(int t) { return t / 15; }
+constexpr int twips(int t) {
+    return t / 15;
+}
 
 } // namespace
 
-int Form1::currentYear() { return QDate::currentDate().year(); }
+int Form1::currentYear() {
+    return QDate::currentDate().year();
+}
 
 Form1::Form1(Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -189,8 +190,8 @@ Fields Form1::fields() const {
 void Form1::apply(const Fields& f) {
     // Only fields whose text changed are written: rewriting the one being edited
     // would move its cursor and drop its undo history.
-    for (auto [edit, text] : {std::pair{netto, &f.netto}, std::pair{steuer, &f.steuer},
-                              std::pair{brutto, &f.brutto}}) {
+    for (auto [edit, text] :
+         {std::pair{netto, &f.netto}, std::pair{steuer, &f.steuer}, std::pair{brutto, &f.brutto}}) {
         if (edit->text() != *text)
             edit->setText(*text);
     }
@@ -214,10 +215,18 @@ void Form1::RecalcFromGross() {
     apply(f);
 }
 
-void Form1::Command1_Click() { endProgram(); }
-void Form1::Command2_Click() { copyAndEnd(netto->text()); }
-void Form1::Command3_Click() { copyAndEnd(brutto->text()); }
-void Form1::Command5_Click() { copyAndEnd(steuer->text()); }
+void Form1::Command1_Click() {
+    endProgram();
+}
+void Form1::Command2_Click() {
+    copyAndEnd(netto->text());
+}
+void Form1::Command3_Click() {
+    copyAndEnd(brutto->text());
+}
+void Form1::Command5_Click() {
+    copyAndEnd(steuer->text());
+}
 
 void Form1::Command4_Click() {}
 void Form1::Command6_Click() {}

@@ -66,8 +66,8 @@ QString ToAmountText(double x, const QLocale& locale) {
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     QString text = plain.toString(x, 'f', 2);
     // -0.001 and -0.0 would read "-0,00"; a zero has no sign.
-    const bool allZero = std::none_of(text.cbegin(), text.cend(),
-                                      [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const bool allZero =
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (allZero)
         text = plain.toString(0.0, 'f', 2);
     return text;

@@ -40,8 +40,12 @@ void TestForm1::start(int year) {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
 
-void TestForm1::init() { start(2026); }
-void TestForm1::cleanup() { form.reset(); }
+void TestForm1::init() {
+    start(2026);
+}
+void TestForm1::cleanup() {
+    form.reset();
+}
 
 void TestForm1::startUp_data() {
     QTest::addColumn<int>("year");
@@ -74,10 +78,14 @@ void TestForm1::typedKeysRecalculate_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected"); // netto, steuer, brutto
-    QTest::newRow("net") << "netto" << "100" << QStringList{"100", "19,00", "119,00"};
-    QTest::newRow("tax") << "steuer" << "19" << QStringList{"100,00", "19", "119,00"};
-    QTest::newRow("gross") << "brutto" << "119" << QStringList{"100,00", "19,00", "119"};
-    QTest::newRow("net, comma decimal") << "netto" << "12,5" << QStringList{"12,5", "2,38", "14,88"};
+    QTest::newRow("net") << "netto"
+                         << "100" << QStringList{"100", "19,00", "119,00"};
+    QTest::newRow("tax") << "steuer"
+                         << "19" << QStringList{"100,00", "19", "119,00"};
+    QTest::newRow("gross") << "brutto"
+                           << "119" << QStringList{"100,00", "19,00", "119"};
+    QTest::newRow("net, comma decimal") << "netto"
+                                        << "12,5" << QStringList{"12,5", "2,38", "14,88"};
 }
 
 void TestForm1::typedKeysRecalculate() {
@@ -148,10 +156,9 @@ void TestForm1::rateListTakesNoTypedValue() {
 }
 
 void TestForm1::focusOrder() {
-    const QList<QWidget*> expected{form->brutto,   form->steuersatz, form->netto,
-                                   form->steuer,   form->Command1,   form->Command2,
-                                   form->Command3, form->Command4,   form->Command5,
-                                   form->Command6, form->brutto};
+    const QList<QWidget*> expected{form->brutto,   form->steuersatz, form->netto,    form->steuer,
+                                   form->Command1, form->Command2,   form->Command3, form->Command4,
+                                   form->Command5, form->Command6,   form->brutto};
     QCOMPARE(QApplication::focusWidget(), expected.first());
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

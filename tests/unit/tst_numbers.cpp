@@ -20,32 +20,57 @@ void TestNumbers::toNumber_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("de: integer") << "de_DE" << "100" << true << 100.0;
-    QTest::newRow("de: comma decimal") << "de_DE" << "12,5" << true << 12.5;
-    QTest::newRow("de: blanks around") << "de_DE" << "  7,25 " << true << 7.25;
-    QTest::newRow("de: negative") << "de_DE" << "-100" << true << -100.0;
-    QTest::newRow("de: plus sign") << "de_DE" << "+3" << true << 3.0;
-    QTest::newRow("de: trailing separator") << "de_DE" << "5," << true << 5.0;
-    QTest::newRow("de: leading separator") << "de_DE" << ",5" << true << 0.5;
-    QTest::newRow("de: point is a group mark, refused") << "de_DE" << "12.5" << false << 0.0;
-    QTest::newRow("de: grouped thousands refused") << "de_DE" << "1.000,00" << false << 0.0;
-    QTest::newRow("de: empty") << "de_DE" << "" << false << 0.0;
-    QTest::newRow("de: only blanks") << "de_DE" << "   " << false << 0.0;
-    QTest::newRow("de: letters") << "de_DE" << "abc" << false << 0.0;
-    QTest::newRow("de: digits then letters") << "de_DE" << "12a" << false << 0.0;
-    QTest::newRow("de: lone sign") << "de_DE" << "-" << false << 0.0;
-    QTest::newRow("de: lone separator") << "de_DE" << "," << false << 0.0;
-    QTest::newRow("de: two separators") << "de_DE" << "1,2,3" << false << 0.0;
-    QTest::newRow("de: inner blank") << "de_DE" << "1 000" << false << 0.0;
-    QTest::newRow("de: inf refused") << "de_DE" << "inf" << false << 0.0;
-    QTest::newRow("de: nan refused") << "de_DE" << "nan" << false << 0.0;
-    QTest::newRow("de: exponent refused") << "de_DE" << "1e3" << false << 0.0;
+    QTest::newRow("de: integer") << "de_DE"
+                                 << "100" << true << 100.0;
+    QTest::newRow("de: comma decimal") << "de_DE"
+                                       << "12,5" << true << 12.5;
+    QTest::newRow("de: blanks around") << "de_DE"
+                                       << "  7,25 " << true << 7.25;
+    QTest::newRow("de: negative") << "de_DE"
+                                  << "-100" << true << -100.0;
+    QTest::newRow("de: plus sign") << "de_DE"
+                                   << "+3" << true << 3.0;
+    QTest::newRow("de: trailing separator") << "de_DE"
+                                            << "5," << true << 5.0;
+    QTest::newRow("de: leading separator") << "de_DE"
+                                           << ",5" << true << 0.5;
+    QTest::newRow("de: point is a group mark, refused") << "de_DE"
+                                                        << "12.5" << false << 0.0;
+    QTest::newRow("de: grouped thousands refused") << "de_DE"
+                                                   << "1.000,00" << false << 0.0;
+    QTest::newRow("de: empty") << "de_DE"
+                               << "" << false << 0.0;
+    QTest::newRow("de: only blanks") << "de_DE"
+                                     << "   " << false << 0.0;
+    QTest::newRow("de: letters") << "de_DE"
+                                 << "abc" << false << 0.0;
+    QTest::newRow("de: digits then letters") << "de_DE"
+                                             << "12a" << false << 0.0;
+    QTest::newRow("de: lone sign") << "de_DE"
+                                   << "-" << false << 0.0;
+    QTest::newRow("de: lone separator") << "de_DE"
+                                        << "," << false << 0.0;
+    QTest::newRow("de: two separators") << "de_DE"
+                                        << "1,2,3" << false << 0.0;
+    QTest::newRow("de: inner blank") << "de_DE"
+                                     << "1 000" << false << 0.0;
+    QTest::newRow("de: inf refused") << "de_DE"
+                                     << "inf" << false << 0.0;
+    QTest::newRow("de: nan refused") << "de_DE"
+                                     << "nan" << false << 0.0;
+    QTest::newRow("de: exponent refused") << "de_DE"
+                                          << "1e3" << false << 0.0;
     QTest::newRow("de: overflow refused") << "de_DE" << QString(400, u'9') << false << 0.0;
-    QTest::newRow("de: large but finite") << "de_DE" << "123456789012" << true << 123456789012.0;
-    QTest::newRow("en: point decimal") << "en_US" << "12.5" << true << 12.5;
-    QTest::newRow("en: comma refused") << "en_US" << "12,5" << false << 0.0;
-    QTest::newRow("en: grouped refused") << "en_US" << "1,000.00" << false << 0.0;
-    QTest::newRow("C: point decimal") << "C" << "0.7" << true << 0.7;
+    QTest::newRow("de: large but finite") << "de_DE"
+                                          << "123456789012" << true << 123456789012.0;
+    QTest::newRow("en: point decimal") << "en_US"
+                                       << "12.5" << true << 12.5;
+    QTest::newRow("en: comma refused") << "en_US"
+                                       << "12,5" << false << 0.0;
+    QTest::newRow("en: grouped refused") << "en_US"
+                                         << "1,000.00" << false << 0.0;
+    QTest::newRow("C: point decimal") << "C"
+                                      << "0.7" << true << 0.7;
 }
 
 void TestNumbers::toNumber() {

@@ -29,33 +29,30 @@ void TestRules::rules_data() {
     row("gross 119 at 19 %", gross, "de_DE", {"", "", "119", "19"}, {"100,00", "19,00", "119"});
     row("tax 19 at 19 %", tax, "de_DE", {"", "19", "", "19"}, {"100,00", "19", "119,00"});
     row("net 10 at 7 %", net, "de_DE", {"10", "", "", "7"}, {"10", "0,70", "10,70"});
-    row("net 12,5 at 1 %: tie to even, sum not rounded", net, "de_DE",
-        {"12,5", "", "", "1"}, {"12,5", "0,12", "12,62"});
+    row("net 12,5 at 1 %: tie to even, sum not rounded", net, "de_DE", {"12,5", "", "", "1"},
+        {"12,5", "0,12", "12,62"});
     row("negative net", net, "de_DE", {"-100", "", "", "19"}, {"-100", "-19,00", "-119,00"});
     row("net with three decimals: sum formatted, not pre-rounded", net, "de_DE",
         {"10,005", "", "", "0"}, {"10,005", "0,00", "10,01"});
-    row("gross to net, 7 %, rounded", gross, "de_DE", {"", "", "10", "7"},
-        {"9,35", "0,65", "10"});
+    row("gross to net, 7 %, rounded", gross, "de_DE", {"", "", "10", "7"}, {"9,35", "0,65", "10"});
     row("emptied net: both statements fail", net, "de_DE", {"", "5,00", "7,00", "19"},
         {"", "5,00", "7,00"});
     row("letters in net: both statements fail", net, "de_DE", {"abc", "5,00", "7,00", "19"},
         {"abc", "5,00", "7,00"});
-    row("rate 0, tax typed: division by zero keeps net", tax, "de_DE",
-        {"100", "5", "100,00", "0"}, {"100", "5", "105,00"});
+    row("rate 0, tax typed: division by zero keeps net", tax, "de_DE", {"100", "5", "100,00", "0"},
+        {"100", "5", "105,00"});
     row("rate 0, tax 0 typed: 0/0 keeps net", tax, "de_DE", {"100", "0", "", "0"},
         {"100", "0", "100,00"});
     row("rate -100, gross typed: division by zero keeps net", gross, "de_DE",
         {"40,00", "", "150", "-100"}, {"40,00", "110,00", "150"});
-    row("rate emptied, net typed: tax keeps old text", net, "de_DE",
-        {"200", "19,00", "119,00", ""}, {"200", "19,00", "219,00"});
+    row("rate emptied, net typed: tax keeps old text", net, "de_DE", {"200", "19,00", "119,00", ""},
+        {"200", "19,00", "219,00"});
     row("rate with decimals", net, "de_DE", {"100", "", "", "7,5"}, {"100", "7,50", "107,50"});
     row("overflow of the product fails the statement", net, "de_DE",
         {QString(300, u'9'), "1,00", "", QString(300, u'9')}, {QString(300, u'9'), "1,00", "*"});
     row("en: net 100 at 19 %", net, "en_US", {"100", "", "", "19"}, {"100", "19.00", "119.00"});
-    row("en: gross 119 at 19 %", gross, "en_US", {"", "", "119", "19"},
-        {"100.00", "19.00", "119"});
-    row("en: comma text is not a number", net, "en_US", {"12,5", "", "", "19"},
-        {"12,5", "", ""});
+    row("en: gross 119 at 19 %", gross, "en_US", {"", "", "119", "19"}, {"100.00", "19.00", "119"});
+    row("en: comma text is not a number", net, "en_US", {"12,5", "", "", "19"}, {"12,5", "", ""});
     row("en: net 12.5 at 1 %", net, "en_US", {"12.5", "", "", "1"}, {"12.5", "0.12", "12.62"});
 }
 
