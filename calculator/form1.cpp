@@ -1,6 +1,7 @@
 #include "calculator/form1.h"
 
 #include "calculator/clipboard_holder.h"
+#include "help/show_help.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -151,7 +152,8 @@ Form1::Form1(Clock clock, QWidget* parent)
 }
 
 void Form1::Form1_Load(bool showHelpFirst) {
-    Q_UNUSED(showHelpFirst);
+    if (showHelpFirst)
+        hilfemachen::ShowHelp();
 
     // VAT went from 16 to 19 percent on 1 January 2007.
     steuersatz->setEditText(clock() > 2006 ? QStringLiteral("19") : QStringLiteral("16"));
@@ -229,4 +231,4 @@ void Form1::Command5_Click() {
 }
 
 void Form1::Command4_Click() {}
-void Form1::Command6_Click() {}
+void Form1::Command6_Click() { hilfemachen::ShowHelp(); }
