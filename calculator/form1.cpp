@@ -1,6 +1,7 @@
 #include "calculator/form1.h"
 
 #include "calculator/clipboard_holder.h"
+#include "info/info.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -219,5 +220,11 @@ void Form1::Command2_Click() { copyAndEnd(netto->text()); }
 void Form1::Command3_Click() { copyAndEnd(brutto->text()); }
 void Form1::Command5_Click() { copyAndEnd(steuer->text()); }
 
-void Form1::Command4_Click() {}
+void Form1::Command4_Click() {
+    // Created at its first showing and kept as a child, so it loads only once.
+    auto* window = findChild<info*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new info(&ShowPage, this);
+    window->exec();
+}
 void Form1::Command6_Click() {}
