@@ -2,6 +2,7 @@
 
 #include "calculator/clipboard_holder.h"
 #include "help/show_help.h"
+#include "info/info.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -230,5 +231,13 @@ void Form1::Command5_Click() {
     copyAndEnd(steuer->text());
 }
 
-void Form1::Command4_Click() {}
-void Form1::Command6_Click() { hilfemachen::ShowHelp(); }
+void Form1::Command4_Click() {
+    // Created at its first showing and kept as a child, so it loads only once.
+    auto* window = findChild<info*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new info(&ShowPage, this);
+    window->exec();
+}
+void Form1::Command6_Click() {
+    hilfemachen::ShowHelp();
+}

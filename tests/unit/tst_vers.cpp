@@ -1,0 +1,55 @@
+#include "info/vers.h"
+
+#include "version.h"
+
+#include <QTest>
+
+class TestVers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void versionText_data();
+    void versionText();
+    void buildNumbersAreUsed();
+};
+
+// A locale with grouping and its own digits rules must not leak into the text.
+void TestVers::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestVers::versionText_data() {
+    QTest::addColumn<bool>("betaMark");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("revision");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("with mark") << true << 1 << 0 << 0 << QStringLiteral("1.0ß (Rev.: 0000)");
+    QTest::newRow("without mark") << false << 1 << 0 << 0 << QStringLiteral("1.0 (Rev.: 0000)");
+    QTest::newRow("short revision is padded")
+        << false << 1 << 0 << 7 << QStringLiteral("1.0 (Rev.: 0007)");
+    QTest::newRow("long revision is not cut")
+        << false << 1 << 0 << 12345 << QStringLiteral("1.0 (Rev.: 12345)");
+    QTest::newRow("minor has no leading zero")
+        << true << 1 << 12 << 0 << QStringLiteral("1.12ß (Rev.: 0000)");
+    QTest::newRow("no grouping in large numbers")
+        << false << 1000 << 0 << 1000000 << QStringLiteral("1000.0 (Rev.: 1000000)");
+}
+
+void TestVers::versionText() {
+    QFETCH(bool, betaMark);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, revision);
+    QFETCH(QString, expected);
+    QCOMPARE(VERS::VersionText(betaMark, major, minor, revision), expected);
+}
+
+void TestVers::buildNumbersAreUsed() {
+    QCOMPARE(VERS::VersionText(true),
+             VERS::VersionText(true, AppVersion::major, AppVersion::minor, AppVersion::revision));
+    QCOMPARE(VERS::VersionText(true), QStringLiteral("1.0ß (Rev.: 0000)"));
+}
+
+QTEST_GUILESS_MAIN(TestVers)
+#include "tst_vers.moc"
