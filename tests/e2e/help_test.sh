@@ -27,6 +27,8 @@ crlf=\$(grep -c \$'\\r\$' "\$path" 2>/dev/null || true)
 shown=no
 xdotool search --onlyvisible --name "^$TITLE\\\$" >/dev/null 2>&1 && shown=yes
 echo "\$(basename "\$0")|\$path|\${crlf:-0}|\$shown" >>"$LOGS/browser.log"
+# Tells the caller over the DevTools pipe that its page came and went, so it stops waiting.
+printf '{"method":"Target.targetCreated","params":{"targetInfo":{"targetId":"T","type":"page"}}}\0{"method":"Target.targetDestroyed","params":{"targetId":"T"}}\0' 2>/dev/null >&4 || true
 SCRIPT
 chmod 755 "$FAKE/browser"
 # The usual names of Chromium-family browsers, and the desktop's opener as the last resort.
@@ -96,7 +98,7 @@ page_ok "$PROG/hilfe.htm" || fail "the written page is not the help page"
 rm "$PROG/hilfe.htm"
 click_at "$WID" $HILFE
 check_call "$(call 2)" "$PROG/hilfe.htm"
-[ ! -e "$XDG_CACHE_HOME/brutto-netto-rechner" ] || fail "the cache was used needlessly"
+[ ! -e "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" ] || fail "the cache was used needlessly"
 pass "each Hilfe writes the page beside the program and opens it"
 end_copy "$WID"
 

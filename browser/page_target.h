@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The URL a ShowPage target stands for. A full file path becomes a file URL (spaces,
+// umlauts, '#' and '%' are encoded, "." and ".." segments resolved); a URL is taken as
+// it is. Only file, http and https are opened: anything else, a relative path included,
+// gives an empty QUrl.
+QUrl pageUrl(const QString& target);

@@ -1,0 +1,62 @@
+# ShowPage when things go wrong: no browser at all, a browser that cannot start or dies at
+# once, a server that never answers, the window closed while loading.
+source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
+start_x
+
+printf '<html><head><title>Seite</title></head><body>x</body></html>' >"$WORK/seite.htm"
+
+# No Chromium-family browser on PATH: handed to the desktop's opener, which is not there
+# either; the call returns all the same.
+PATH=/nonexistent show_page "$WORK/seite.htm" 0
+driver_returns 10
+[ -z "$(browser_pids)" ] || fail "a browser was started although none is on PATH"
+pass "no browser: returns without opening a window"
+
+# A browser that cannot be started, and one that ends before showing anything: the
+# program's fatal error with number 429, then exit status 1.
+for browser in "$WORK/no-such-browser" /bin/true; do
+    BNR_BROWSER=$browser show_page "$WORK/seite.htm" 0
+    box=$(wait_window "Tovrik's Brutto-Netto-Rechner" 15) || fail "no error message for $browser"
+    xdotool windowfocus --sync "$box" key Return
+    status=0
+    wait_exit "$DRIVER_PID" 10 || status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status after the error for $browser"
+done
+pass "browser that fails to start: fatal error 429"
+
+# A local server that accepts connections and never answers: the wait ends at the
+# deadline and the window stays open.
+python3 - "$WORK/port" <<'PY' &
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(16)
+open(sys.argv[1] + ".tmp", "w").write(str(s.getsockname()[1]))
+__import__("os").rename(sys.argv[1] + ".tmp", sys.argv[1])
+held = []
+while True:
+    held.append(s.accept()[0])
+PY
+PIDS+=($!)
+for _ in $(seq 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
+port=$(cat "$WORK/port")
+BNR_PAGE_TIMEOUT_MS=3000 show_page "http://127.0.0.1:$port/" 0
+driver_returns 30
+[ -n "$(browser_instances)" ] || fail "browser gone after the deadline"
+pass "hung server: returns at the deadline, window stays"
+end_browsers
+
+# Closing the window while it waits for that server ends the wait at once.
+BNR_PAGE_TIMEOUT_MS=120000 show_page "http://127.0.0.1:$port/" 0
+wid=""
+for _ in $(seq 300); do
+    wid=$(xdotool search --onlyvisible --class Chromium 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no browser window for the hung server"
+sleep 1
+xdotool windowfocus --sync "$wid" key ctrl+w
+driver_returns 20
+pass "window closed while loading: returns"

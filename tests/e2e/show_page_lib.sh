@@ -1,0 +1,52 @@
+# Shared by the show_page_*_test.sh scripts, after lib.sh: the test-only driver that
+# calls ShowPage once, and the browsers it leaves behind.
+DRIVER="$(dirname "$APP")/show_page_driver"
+[ -x "$DRIVER" ] || fail "no show_page_driver next to $APP"
+[ -x /usr/bin/chromium ] || fail "chromium is not installed (scripts/setup.sh --test)"
+
+# Profiles, and so every browser these tests start, live under $WORK.
+export XDG_CACHE_HOME="$WORK/cache"
+PROFILES="$XDG_CACHE_HOME/brutto-netto-rechner/browser"
+
+# The browsers are detached from us on purpose; end them by their profile path.
+browser_pids() { pgrep -f -- "--user-data-dir=$PROFILES/" || true; }
+end_browsers() {
+    local pids
+    pids=$(browser_pids)
+    [ -n "$pids" ] && kill $pids 2>/dev/null
+    for _ in $(seq 100); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done
+    pids=$(browser_pids)
+    [ -n "$pids" ] && kill -9 $pids 2>/dev/null
+    return 0
+}
+trap 'status=$?; end_browsers; (exit $status); cleanup' EXIT
+
+# Runs the driver with target $1 and bars $2 (0/1) in the background; DRIVER_PID holds it.
+show_page() {
+    "$DRIVER" "$1" "$2" >>"$WORK/driver.log" 2>&1 &
+    DRIVER_PID=$!
+    PIDS+=($DRIVER_PID)
+}
+
+# Waits up to $1 seconds for the driver to return; fails unless it exits with status 0.
+driver_returns() {
+    local status=0
+    wait_exit "$DRIVER_PID" "${1:-30}" || status=$?
+    [ "$status" -eq 0 ] || { cat "$WORK/driver.log" >&2; fail "ShowPage did not return cleanly (status $status)"; }
+}
+
+# The main browser processes (not their helpers), one per window we opened.
+browser_instances() { browser_pids | while read -r p; do
+    grep -qa -- '--type=' "/proc/$p/cmdline" 2>/dev/null || echo "$p"; done; }
+
+# Checks that window $1 sits at the screen's top-left corner.
+at_top_left() {
+    local geo
+    geo=$(xwininfo -id "$1")
+    grep -q 'Absolute upper-left X:  0$' <<<"$geo" && grep -q 'Absolute upper-left Y:  0$' <<<"$geo" \
+        || { echo "$geo" >&2; fail "window $1 is not at 0,0"; }
+}
+
+# Application windows (no toolbar, no address bar) take their class name from the page's
+# address; ordinary browser windows are classed "chromium (<profile>)".
+is_app_window() { ! xprop -id "$1" WM_CLASS | grep -q '= "chromium'; }
