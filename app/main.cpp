@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
+    // The Wayland app_id: shells match it to the installed desktop entry.
+    QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
 
     // QApplication has already taken its own options (-platform, -style ...) out.
     const QStringList args = QApplication::arguments().mid(1);
