@@ -1,0 +1,85 @@
+# The .deb built by CPack, installed with dpkg and run from /usr/bin by an unprivileged
+# user: the window opens, a copy reaches the clipboard, and "Hilfe" shows the page
+# although /usr/bin is not writable. Needs root for dpkg; the package is removed again.
+source "$E2E_LIB"
+SRC=$(cd "$(dirname "$E2E_LIB")/../.." && pwd)
+BUILD=$(dirname "$APP")
+PKG=brutto-netto-rechner
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing a .deb needs root"
+    exit 0
+fi
+if dpkg-query -W -f='${Status}' "$PKG" 2>/dev/null | grep -q installed; then
+    echo "skipped: $PKG is installed on this machine already; this test would remove it"
+    exit 0
+fi
+
+cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$WORK/cpack.log")"
+deb=$(ls "$WORK"/pkg/${PKG}_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+    [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+[[ "$depends" != *chromium* ]] || fail "Chromium must not be a dependency: $depends"
+[[ "$recommends" == *chromium* ]] || fail "Chromium is not recommended: $recommends"
+pass "package dependencies: $depends; recommends: $recommends"
+
+trap 'st=$?; dpkg -r "$PKG" >/dev/null 2>&1 || true; (exit $st); cleanup' EXIT
+dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$WORK/dpkg.log")"
+[ "$(command -v brutto-netto-rechner)" = /usr/bin/brutto-netto-rechner ] ||
+    fail "the program is not on PATH as /usr/bin/brutto-netto-rechner"
+pass "dpkg -i installed the package"
+
+# A user without a home of its own: everything it may write lives under $USERDIR.
+USERDIR=$WORK/nobody
+mkdir -p "$USERDIR"/{home,run,tmp}
+chmod 700 "$USERDIR"/run
+chown -R nobody:nogroup "$USERDIR"
+chmod 711 "$WORK"
+start_installed() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env HOME="$USERDIR/home" XDG_RUNTIME_DIR="$USERDIR/run" TMPDIR="$USERDIR/tmp" \
+        LC_ALL=de_DE.UTF-8 /usr/bin/brutto-netto-rechner >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+TITLE="Tovrik's Brutto-Netto-Rechner"
+start_x
+
+start_installed
+WID=$(wait_window "$TITLE") || fail "the installed program's window did not appear"
+xdotool windowfocus --sync "$WID"
+set_clipboard "stale"
+xdotool type --delay 30 "119"
+click_at "$WID" 220 44
+wait_window_gone "$TITLE" || fail "the window stayed after Kopieren"
+[ "$(clipboard)" = "100,00" ] || fail "clipboard holds '$(clipboard)', expected 100,00"
+set_clipboard "done"
+wait_exit "$APP_PID" 5 || fail "the program did not end after losing the clipboard"
+pass "installed program: window, copy of the net amount"
+
+if ! grep -rqs ShowHelp "$SRC/help"; then
+    echo "skipped: \"Hilfe\" as an unprivileged user: help/ has no ShowHelp yet"
+    exit 0
+fi
+# The browser outlives the program; it and its helpers carry $USERDIR in their
+# arguments (profile under TMPDIR), which is how they are ended afterwards.
+end_browser() { pkill -KILL -u nobody -f "$USERDIR" 2>/dev/null || true; }
+trap 'st=$?; end_browser; dpkg -r "$PKG" >/dev/null 2>&1 || true; (exit $st); cleanup' EXIT
+start_installed
+WID=$(wait_window "$TITLE") || fail "the installed program's window did not appear"
+click_at "$WID" 220 8
+for _ in $(seq 600); do
+    xdotool search --onlyvisible --class chromium >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdotool search --onlyvisible --class chromium >/dev/null 2>&1 || fail "no browser window after Hilfe"
+page=$(find "$USERDIR" -name hilfe.htm -print -quit)
+[ -n "$page" ] || fail "hilfe.htm was not written anywhere the user may write"
+[ ! -e /usr/bin/hilfe.htm ] || fail "hilfe.htm appeared in /usr/bin"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Hilfe: $(cat "$WORK/app.log")"
+xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null || fail "the calculator window is gone"
+pass "Hilfe as nobody: page written to ${page#"$USERDIR"/}, browser window open"
