@@ -39,10 +39,13 @@ mkdir -p "$USERDIR"/{home,run,tmp}
 chmod 700 "$USERDIR"/run
 chown -R nobody:nogroup "$USERDIR"
 chmod 711 "$WORK"
+# No session bus: an address that leads nowhere keeps the browser from autolaunching
+# one that would outlive the test.
 start_installed() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env HOME="$USERDIR/home" XDG_RUNTIME_DIR="$USERDIR/run" TMPDIR="$USERDIR/tmp" \
-        LC_ALL=de_DE.UTF-8 /usr/bin/brutto-netto-rechner >"$WORK/app.log" 2>&1 &
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$USERDIR/run/no-bus" LC_ALL=de_DE.UTF-8 \
+        /usr/bin/brutto-netto-rechner >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
 }
