@@ -2,7 +2,6 @@
 # user: the window opens, a copy reaches the clipboard, and "Hilfe" shows the page
 # although /usr/bin is not writable. Needs root for dpkg; the package is removed again.
 source "$E2E_LIB"
-SRC=$(cd "$(dirname "$E2E_LIB")/../.." && pwd)
 BUILD=$(dirname "$APP")
 PKG=brutto-netto-rechner
 
@@ -64,10 +63,6 @@ set_clipboard "done"
 wait_exit "$APP_PID" 5 || fail "the program did not end after losing the clipboard"
 pass "installed program: window, copy of the net amount"
 
-if ! grep -rqs ShowHelp "$SRC/help"; then
-    echo "skipped: \"Hilfe\" as an unprivileged user: help/ has no ShowHelp yet"
-    exit 0
-fi
 # The browser outlives the program; it and its helpers carry $USERDIR in their
 # arguments (profile under TMPDIR), which is how they are ended afterwards.
 end_browser() { pkill -KILL -u nobody -f "$USERDIR" 2>/dev/null || true; }
