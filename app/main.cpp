@@ -1,3 +1,4 @@
+#include "app/accessible_roles.h"
 #include "calculator/form1.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
+    installAccessibleRoles();
 
     // QApplication has already taken its own options (-platform, -style ...) out.
     const QStringList args = QApplication::arguments().mid(1);

@@ -4,7 +4,6 @@
 #include "help/show_help.h"
 #include "info/info.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -53,14 +52,6 @@ constexpr int twips(int t) {
     return t / 15;
 }
 
-// Qt exposes a plain QWidget window as a "filler"; as a frame, screen readers announce
-// it by its title like any other application window.
-QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
-    if (className == QLatin1String("Form1"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 int Form1::currentYear() {
@@ -71,7 +62,6 @@ Form1::Form1(Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       clock(std::move(clock)) {
     setObjectName(QStringLiteral("Form1"));
-    QAccessible::installFactory(accessibleWindow);
     setWindowTitle(QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
     setFixedSize(twips(3840), twips(2430));
 

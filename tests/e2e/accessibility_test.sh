@@ -1,5 +1,5 @@
-# What a screen reader sees through AT-SPI: every control with its German name and
-# role, the labels' relations, and the amounts in the fields.
+# What a screen reader sees through AT-SPI: every control of both windows with its
+# German name and role, the labels' relations, and the amounts in the fields.
 # Its own session bus, which starts the accessibility bus on demand and ends it after.
 if [ -z "${A11Y_SESSION:-}" ]; then
     exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
@@ -36,11 +36,38 @@ frame | Tovrik's Brutto-Netto-Rechner |  |
   label | Prozent |  | 
   push button | OK, Programm beenden |  | 
 VIEW
-# The last key's recalculation may still be on its way.
-for _ in $(seq 10); do
-    $VIEW brutto-netto-rechner 10 >"$WORK/view" 2>"$WORK/view.err" || true
-    cmp -s "$WORK/view" "$WORK/expected" && break
-    sleep 0.5
-done
-diff -u "$WORK/expected" "$WORK/view" >&2 || fail "the accessible view differs: $(cat "$WORK/view.err")"
-pass "AT-SPI lists every control by German name and role, with the amounts"
+# Compares the view with $WORK/expected, giving late events a moment.
+check_view() {
+    for _ in $(seq 10); do
+        $VIEW brutto-netto-rechner 10 >"$WORK/view" 2>"$WORK/view.err" || true
+        cmp -s "$WORK/view" "$WORK/expected" && return 0
+        sleep 0.5
+    done
+    diff -u "$WORK/expected" "$WORK/view" >&2 || fail "the accessible view differs: $(cat "$WORK/view.err")"
+}
+check_view
+pass "AT-SPI lists every control of the calculator by German name and role, with the amounts"
+
+# The information window adds a dialog; its lines are separators, not frames.
+click_at "$WID" 128 8
+wait_window Informationen >/dev/null || fail "the information window did not appear"
+cat >>"$WORK/expected" <<'VIEW'
+dialog | Informationen |  | 
+  label | Tovrik Haberland |  | 
+  label | Am Mühlbach 7 |  | 
+  label | 99999 Musterhausen |  | 
+  separator |  |  | 
+  label | Tel: |  | 
+  label | 030 23125 471 |  | 
+  label | Fax |  | 
+  label | e-Mail: |  | 
+  label | Internet: |  | 
+  label | www.tovrik.example |  | 
+  separator |  |  | 
+  label | Version: |  | 
+  label | 1.0ß (Rev.: 0000) |  | 
+  push button | Zurück |  | 
+  label | post@tovrik.example |  | 
+VIEW
+check_view
+pass "AT-SPI lists the information window's texts, lines as separators"
