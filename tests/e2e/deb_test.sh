@@ -26,8 +26,19 @@ done
 [[ "$recommends" == *chromium* ]] || fail "Chromium is not recommended: $recommends"
 pass "package dependencies: $depends; recommends: $recommends"
 
-trap 'st=$?; dpkg -r "$PKG" >/dev/null 2>&1 || true; (exit $st); cleanup' EXIT
-dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$WORK/dpkg.log")"
+# Runs dpkg with arguments "$@", waiting up to a minute while another dpkg or apt
+# holds the lock.
+dpkg_waiting() {
+    for _ in $(seq 60); do
+        dpkg "$@" >"$WORK/dpkg.log" 2>&1 && return 0
+        grep -q 'lock' "$WORK/dpkg.log" || return 1
+        sleep 1
+    done
+    return 1
+}
+# cleanup reads the script's status from $?; set -e must not end the trap early.
+trap 'st=$?; set +e; dpkg_waiting -r "$PKG"; (exit $st); cleanup' EXIT
+dpkg_waiting -i "$deb" || fail "dpkg -i: $(cat "$WORK/dpkg.log")"
 [ "$(command -v brutto-netto-rechner)" = /usr/bin/brutto-netto-rechner ] ||
     fail "the program is not on PATH as /usr/bin/brutto-netto-rechner"
 pass "dpkg -i installed the package"
@@ -52,7 +63,7 @@ TITLE="Tovrik's Brutto-Netto-Rechner"
 start_x
 
 start_installed
-WID=$(wait_window "$TITLE") || fail "the installed program's window did not appear"
+WID=$(wait_window "$TITLE" 30) || fail "the installed program's window did not appear"
 xdotool windowfocus --sync "$WID"
 set_clipboard "stale"
 xdotool type --delay 30 "119"
@@ -66,9 +77,9 @@ pass "installed program: window, copy of the net amount"
 # The browser outlives the program; it and its helpers carry $USERDIR in their
 # arguments (profile under TMPDIR), which is how they are ended afterwards.
 end_browser() { pkill -KILL -u nobody -f "$USERDIR" 2>/dev/null || true; }
-trap 'st=$?; end_browser; dpkg -r "$PKG" >/dev/null 2>&1 || true; (exit $st); cleanup' EXIT
+trap 'st=$?; set +e; end_browser; dpkg_waiting -r "$PKG"; (exit $st); cleanup' EXIT
 start_installed
-WID=$(wait_window "$TITLE") || fail "the installed program's window did not appear"
+WID=$(wait_window "$TITLE" 30) || fail "the installed program's window did not appear"
 click_at "$WID" 220 8
 for _ in $(seq 600); do
     xdotool search --onlyvisible --class chromium >/dev/null 2>&1 && break
