@@ -37,10 +37,11 @@ done
 svg=$ROOT/usr/share/icons/hicolor/scalable/apps/$icon.svg
 [ -f "$svg" ] || fail "no scalable icon"
 # Scaled back to 32 x 32, each rendering must stay close to the original.
-for img in "$svg" "$ROOT"/usr/share/icons/hicolor/{48x48,256x256}/apps/$icon.png; do
-    convert -background none "$img" -resize 32x32! -alpha off "$WORK/small.png"
+rsvg-convert -w 256 -h 256 "$svg" -o "$WORK/scalable.png" || fail "the scalable icon does not render"
+for img in "$WORK/scalable.png" "$ROOT"/usr/share/icons/hicolor/{48x48,256x256}/apps/$icon.png; do
+    convert "$img" -resize 32x32! -alpha off "$WORK/small.png"
     diff=$( (compare -metric RMSE "$WORK/small.png" "$original" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
     awk -v d="$diff" 'BEGIN { exit !(d < 0.12) }' || fail "$img differs from the original (RMSE $diff)"
-    echo "  $(basename "$(dirname "$(dirname "$img")")"): RMSE $diff"
+    echo "  ${img#"$ROOT"/usr/share/icons/hicolor/}: RMSE $diff"
 done
 pass "icons at 32, 48, 64, 128, 256 and scalable, all like the original"
