@@ -9,7 +9,7 @@ VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 start_x
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 start_app
 WID=$(wait_window "Tovrik's Brutto-Netto-Rechner") || fail "the window did not appear"
-xdotool windowfocus --sync "$WID"
+focus_window "$WID"
 xdotool type --delay 30 "119"
 
 cat >"$WORK/expected" <<'VIEW'

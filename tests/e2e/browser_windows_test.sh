@@ -43,7 +43,7 @@ at_top_left "$site"
 is_app_window "$site" && fail "the web site's window has no toolbar"
 pass "a contact line opens the web site in a window with toolbar"
 
-xdotool windowfocus --sync "$IW"
+focus_window "$IW"
 xdotool key alt+z
 wait_window_gone "Informationen" || fail "Alt+Z did not hide the information window"
 xdotool windowraise "$WID"

@@ -12,7 +12,7 @@ GROSS_FIELD="120 108"
 open_calculator() {
     LC_ALL=$1 start_app
     WID=$(wait_window "$TITLE") || fail "the calculator window did not appear"
-    xdotool windowfocus --sync "$WID"
+    focus_window "$WID"
 }
 
 # Clicks control $2 of window $1 and checks that the window goes and the clipboard

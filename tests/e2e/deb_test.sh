@@ -64,7 +64,7 @@ start_x
 
 start_installed
 WID=$(wait_window "$TITLE" 30) || fail "the installed program's window did not appear"
-xdotool windowfocus --sync "$WID"
+focus_window "$WID"
 set_clipboard "stale"
 xdotool type --delay 30 "119"
 click_at "$WID" 220 44

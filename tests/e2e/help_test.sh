@@ -127,7 +127,7 @@ rm -rf "$XDG_CACHE_HOME" "$LOGS/browser.log"
 mkdir -m 555 "$XDG_CACHE_HOME"
 run_copy x
 WID=$(wait_window "$TITLE") || fail "no error message"
-xdotool windowfocus --sync "$WID"
+focus_window "$WID"
 xdotool key Return
 status=0
 wait_exit "$APP_PID" 5 || status=$?

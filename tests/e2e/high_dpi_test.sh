@@ -46,7 +46,7 @@ check_unclipped() {
 for scale in 2 1.5; do
     QT_SCALE_FACTOR=$scale LC_ALL=de_DE.UTF-8 start_app
     WID=$(wait_window "$TITLE") || fail "the window did not appear at scale $scale"
-    xdotool windowfocus --sync "$WID"
+    focus_window "$WID"
     xdotool type --delay 30 "119"
     sleep 0.3
     want=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", int(256*s + 0.5), int(162*s + 0.5) }')

@@ -22,7 +22,7 @@ pass "window appears centred"
 # "OK" would end the program if the calculator took the click. Events are handled
 # in order, so once Alt+Z has hidden the window, the click has been dealt with too.
 click_at "$calc" 220 148
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 xdotool key alt+z
 wait_window_gone Informationen || fail "Alt+Z did not hide the window"
 kill -0 "$APP_PID" 2>/dev/null || fail "the calculator took a click while the window showed"

@@ -12,6 +12,15 @@ PIDS=()
 cleanup() {
     local status=$?
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    # Whatever ignores the polite request within a second is ended for good, so the
+    # wait below cannot hang.
+    for _ in $(seq 20); do
+        local alive=0
+        for p in "${PIDS[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        [ "$alive" -eq 0 ] && break
+        sleep 0.05
+    done
+    for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
     for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
     rm -rf "$WORK"
     exit $status
@@ -68,6 +77,12 @@ wait_exit() {
         sleep 0.05
     done
     return 124
+}
+
+# Gives window $1 the keyboard focus. Without a window manager nothing else does; the
+# bound matters because --sync waits for as long as the focus does not arrive.
+focus_window() {
+    timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
 }
 
 # Clicks at (x, y) pixels inside window $1.

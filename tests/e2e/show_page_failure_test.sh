@@ -18,7 +18,8 @@ pass "no browser: returns without opening a window"
 for browser in "$WORK/no-such-browser" /bin/true; do
     BNR_BROWSER=$browser show_page "$WORK/seite.htm" 0
     box=$(wait_window "Tovrik's Brutto-Netto-Rechner" 15) || fail "no error message for $browser"
-    xdotool windowfocus --sync "$box" key Return
+    focus_window "$box"
+    xdotool key Return
     status=0
     wait_exit "$DRIVER_PID" 10 || status=$?
     [ "$status" -eq 1 ] || fail "exit status $status after the error for $browser"
@@ -57,6 +58,7 @@ for _ in $(seq 300); do
 done
 [ -n "$wid" ] || fail "no browser window for the hung server"
 sleep 1
-xdotool windowfocus --sync "$wid" key ctrl+w
+focus_window "$wid"
+xdotool key ctrl+w
 driver_returns 20
 pass "window closed while loading: returns"

@@ -11,7 +11,7 @@ weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --idle-time=
 PIDS+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || fail "weston did not start: $(cat "$WORK/weston.log")"
-WESTON=$(xdotool search --sync --classname weston | head -n1)
+WESTON=$(timeout 20 xdotool search --sync --classname weston | head -n1)
 
 WAYLAND_DISPLAY=$SOCKET QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LC_ALL=de_DE.UTF-8 start_app
 # The window's top-left corner inside weston's output, and a pixel inside its net field.
@@ -22,7 +22,7 @@ for _ in $(seq 100); do [ "$(pixel $((X0 + 100)) $((Y0 + 44)))" = FFFFFF ] && br
 grep -q 'xdg_toplevel@[0-9]*\.set_title' "$WORK/app.log" || fail "the program is not a Wayland client"
 pass "the window is shown by weston"
 
-xdotool windowfocus --sync "$WESTON"
+focus_window "$WESTON"
 xdotool type --delay 50 "119"
 sleep 0.3
 xdotool mousemove --window "$WESTON" $((X0 + 220)) $((Y0 + 44)) click 1
