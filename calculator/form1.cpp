@@ -189,35 +189,35 @@ void Form1::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-Fields Form1::fields() const {
+AmountTexts Form1::fields() const {
     return {netto->text(), steuer->text(), brutto->text(), steuersatz->currentText()};
 }
 
-void Form1::apply(const Fields& f) {
+void Form1::apply(const AmountTexts& f) {
     // Only fields whose text changed are written: rewriting the one being edited
     // would move its cursor and drop its undo history.
     for (auto [edit, text] :
-         {std::pair{netto, &f.netto}, std::pair{steuer, &f.steuer}, std::pair{brutto, &f.brutto}}) {
+         {std::pair{netto, &f.net}, std::pair{steuer, &f.tax}, std::pair{brutto, &f.gross}}) {
         if (edit->text() != *text)
             edit->setText(*text);
     }
 }
 
 void Form1::RecalcFromNet() {
-    Fields f = fields();
-    ::RecalcFromNet(f, QLocale::system());
+    AmountTexts f = fields();
+    ::recalcFromNet(f, QLocale::system());
     apply(f);
 }
 
 void Form1::RecalcFromTax() {
-    Fields f = fields();
-    ::RecalcFromTax(f, QLocale::system());
+    AmountTexts f = fields();
+    ::recalcFromTax(f, QLocale::system());
     apply(f);
 }
 
 void Form1::RecalcFromGross() {
-    Fields f = fields();
-    ::RecalcFromGross(f, QLocale::system());
+    AmountTexts f = fields();
+    ::recalcFromGross(f, QLocale::system());
     apply(f);
 }
 

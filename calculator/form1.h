@@ -52,8 +52,8 @@ private:
     void Command5_Click();
     void Command6_Click();
 
-    Fields fields() const;
-    void apply(const Fields& f);
+    AmountTexts fields() const;
+    void apply(const AmountTexts& f);
 
     Clock clock;
 };
