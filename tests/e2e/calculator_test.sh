@@ -6,7 +6,7 @@ start_x
 TITLE="Tovrik's Brutto-Netto-Rechner"
 # Centres of the controls, in pixels inside the window.
 COPY_NET="220 44"; COPY_TAX="220 76"; COPY_GROSS="220 108"; OK="220 148"
-GROSS_FIELD="120 108"
+NET_FIELD="120 44"; GROSS_FIELD="120 108"
 
 # Starts the program with the locale $1 and focuses its window; WID holds the window.
 open_calculator() {
@@ -66,6 +66,24 @@ xdotool key p
 sleep 0.3
 copy_and_check "$WID" "$COPY_NET" "100,00"
 pass "a context-menu paste updates the other fields"
+set_clipboard "done"
+wait_exit "$APP_PID" 5 || fail "the program did not end"
+
+# A tie is decided on the exact amount: net 42,50 at 19 % is a tax of exactly 8,075.
+open_calculator de_DE.UTF-8
+click_at "$WID" $NET_FIELD
+xdotool type --delay 30 "42,50"
+copy_and_check "$WID" "$COPY_TAX" "8,08"
+pass "German: net 42,50 gives tax 8,08, the exact half cent to even"
+set_clipboard "done"
+wait_exit "$APP_PID" 5 || fail "the program did not end"
+
+# Egyptian Arabic writes its own digits and decimal mark, and reads them back: the
+# tax is computed from the net the window has just written.
+open_calculator ar_EG.UTF-8
+xdotool type --delay 30 "١١٩"
+copy_and_check "$WID" "$COPY_TAX" "١٩٫٠٠"
+pass "Arabic digits: gross ١١٩ gives tax ١٩٫٠٠"
 set_clipboard "done"
 wait_exit "$APP_PID" 5 || fail "the program did not end"
 
