@@ -16,7 +16,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
