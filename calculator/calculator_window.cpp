@@ -117,35 +117,35 @@ void CalculatorWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-Fields CalculatorWindow::texts() const {
+AmountTexts CalculatorWindow::texts() const {
     return {netEdit->text(), taxEdit->text(), grossEdit->text(), rateBox->currentText()};
 }
 
-void CalculatorWindow::apply(const Fields& f) {
+void CalculatorWindow::apply(const AmountTexts& f) {
     // Only fields whose text changed are written: rewriting the one being edited
     // would move its cursor and drop its undo history.
-    for (auto [edit, text] : {std::pair{netEdit, &f.netto}, std::pair{taxEdit, &f.steuer},
-                              std::pair{grossEdit, &f.brutto}}) {
+    for (auto [edit, text] :
+         {std::pair{netEdit, &f.net}, std::pair{taxEdit, &f.tax}, std::pair{grossEdit, &f.gross}}) {
         if (edit->text() != *text)
             edit->setText(*text);
     }
 }
 
 void CalculatorWindow::recalcFromNet() {
-    Fields f = texts();
-    RecalcFromNet(f, QLocale::system());
+    AmountTexts f = texts();
+    ::recalcFromNet(f, QLocale::system());
     apply(f);
 }
 
 void CalculatorWindow::recalcFromTax() {
-    Fields f = texts();
-    RecalcFromTax(f, QLocale::system());
+    AmountTexts f = texts();
+    ::recalcFromTax(f, QLocale::system());
     apply(f);
 }
 
 void CalculatorWindow::recalcFromGross() {
-    Fields f = texts();
-    RecalcFromGross(f, QLocale::system());
+    AmountTexts f = texts();
+    ::recalcFromGross(f, QLocale::system());
     apply(f);
 }
 

@@ -52,8 +52,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Fields texts() const;
-    void apply(const Fields& f);
+    AmountTexts texts() const;
+    void apply(const AmountTexts& f);
 
     Clock clock;
 };
