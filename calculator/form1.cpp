@@ -157,7 +157,7 @@ Form1::Form1(Clock clock, QWidget* parent)
 
 void Form1::Form1_Load(bool showHelpFirst) {
     if (showHelpFirst)
-        hilfemachen::ShowHelp();
+        showHelp();
 
     // VAT went from 16 to 19 percent on 1 January 2007.
     steuersatz->setEditText(clock() > 2006 ? QStringLiteral("19") : QStringLiteral("16"));
@@ -242,5 +242,5 @@ void Form1::Command4_Click() {
     window->exec();
 }
 void Form1::Command6_Click() {
-    hilfemachen::ShowHelp();
+    showHelp();
 }
