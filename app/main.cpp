@@ -1,5 +1,5 @@
 #include "app/accessible_roles.h"
-#include "calculator/form1.h"
+#include "calculator/calculator_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,7 +19,8 @@ constexpr char noDisplay[] =
 // QT_QPA_PLATFORM (offscreen in tests, for one) is taken at its word.
 bool displayConfigured() {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QtMessageHandler defaultHandler = nullptr;
@@ -62,8 +63,8 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
     installAccessibleRoles();
 
-    Form1 form;
-    form.Form1_Load(showHelpFirst);
-    form.show();
+    CalculatorWindow window;
+    window.prepare(showHelpFirst);
+    window.show();
     return app.exec();
 }

@@ -82,7 +82,8 @@ HelpFileResult writeHelpFile(const QByteArray& bytes, const QByteArrayList& fold
         const QByteArray path = (folder == "/" ? QByteArray() : folder) + "/hilfe.htm";
         QString reason;
         if (const int error = makeFolder(folder)) {
-            reason = QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(qt_error_string(error));
+            reason =
+                QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(qt_error_string(error));
         } else if (const int error = replaceFile(folder, path, bytes)) {
             reason = qt_error_string(error);
         } else {

@@ -43,8 +43,8 @@ QByteArray cacheFolder() {
 void showHelp() {
     // An installed program's folder (/usr/bin) is not writable for its users; the
     // cache folder keeps "Hilfe" working there.
-    const HelpFileResult written = writeHelpFile(
-        hilfemachen::helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
+    const HelpFileResult written =
+        writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
     if (written.path.isEmpty())
         fatalError(FatalError::FileAccess, written.failure);
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way

@@ -170,9 +170,10 @@ void TestHelpFile::whateverStandsAtTheNameIsReplaced_data() {
     // target: where a link at hilfe.htm points, relative to the test's folder
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("targetIsFolder");
-    QTest::newRow("link to another file: the link goes, the file stays") << u"victim.txt"_s << false;
-    QTest::newRow("link to a folder: the link goes, nothing is written there") << u"victim"_s
-                                                                               << true;
+    QTest::newRow("link to another file: the link goes, the file stays")
+        << u"victim.txt"_s << false;
+    QTest::newRow("link to a folder: the link goes, nothing is written there")
+        << u"victim"_s << true;
     QTest::newRow("link to nowhere: no file appears at its target") << u"missing.txt"_s << false;
 }
 
@@ -204,11 +205,13 @@ void TestHelpFile::whateverStandsAtTheNameIsReplaced() {
 // that very name, not under a look-alike with U+FFFD in it.
 void TestHelpFile::folderNameThatIsNotUtf8() {
     const QByteArray parent = dir(QString());
-    const QByteArray program = parent + "\xdc" "bung";
+    const QByteArray program = parent + "\xdc"
+                                        "bung";
     const auto result = writeHelpFile("page", {program});
     QCOMPARE(result.path, program + "/hilfe.htm");
     QCOMPARE(readAll(result.path), QByteArray("page"));
-    QCOMPARE(namesIn(parent), QByteArrayList{"\xdc" "bung"}); // and nothing with U+FFFD
+    QCOMPARE(namesIn(parent), QByteArrayList{"\xdc"
+                                             "bung"}); // and nothing with U+FFFD
     // QTemporaryDir could not remove it by its name either.
     QCOMPARE(::unlink(result.path.constData()), 0);
     QCOMPARE(::rmdir(program.constData()), 0);

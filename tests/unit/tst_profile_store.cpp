@@ -82,20 +82,20 @@ void TestProfileStore::removeStale_data() {
     QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("browser alive: kept") << "profile-aaaaaa" << true << "{host}-{alive}" << 3600
-                                         << true;
+    QTest::newRow("browser alive: kept")
+        << "profile-aaaaaa" << true << "{host}-{alive}" << 3600 << true;
     QTest::newRow("browser gone, lock left behind: removed")
         << "profile-bbbbbb" << true << "{host}-999999999" << 3600 << false;
-    QTest::newRow("no lock, untouched for long: removed") << "profile-cccccc" << true << ""
-                                                          << 3600 << false;
+    QTest::newRow("no lock, untouched for long: removed")
+        << "profile-cccccc" << true << "" << 3600 << false;
     QTest::newRow("no lock, just made: kept, its browser may be starting")
         << "profile-dddddd" << true << "" << 5 << true;
-    QTest::newRow("lock of another machine: kept") << "profile-eeeeee" << true
-                                                   << "other-host.example-1" << 3600 << true;
-    QTest::newRow("garbled lock: removed") << "profile-ffffff" << true << "{host}-x" << 3600
-                                           << false;
-    QTest::newRow("no marker: kept, we did not make it") << "profile-gggggg" << false << ""
-                                                         << 3600 << true;
+    QTest::newRow("lock of another machine: kept")
+        << "profile-eeeeee" << true << "other-host.example-1" << 3600 << true;
+    QTest::newRow("garbled lock: removed")
+        << "profile-ffffff" << true << "{host}-x" << 3600 << false;
+    QTest::newRow("no marker: kept, we did not make it")
+        << "profile-gggggg" << false << "" << 3600 << true;
     QTest::newRow("other name: kept") << "photos" << true << "" << 3600 << true;
 }
 
@@ -125,8 +125,8 @@ void TestProfileStore::removeStale() {
 void TestProfileStore::linksAreNeverFollowed_data() {
     QTest::addColumn<QString>("linkAt");   // relative to the root; the base is root/browser
     QTest::addColumn<bool>("linkRemoved"); // the link itself is part of a stale profile
-    QTest::newRow("a profile swapped for a link to another folder") << "browser/profile-swapped"
-                                                                     << false;
+    QTest::newRow("a profile swapped for a link to another folder")
+        << "browser/profile-swapped" << false;
     QTest::newRow("a link inside a stale profile") << "browser/profile-stale/Default/link" << true;
     QTest::newRow("the base itself a link") << "browser" << false;
 }
