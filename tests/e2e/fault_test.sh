@@ -14,8 +14,6 @@ start_x
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 
-TITLE="Tovrik's Brutto-Netto-Rechner"
-OK="220 148"
 OUTSIDE=$WORK/outside # what no fault may touch
 LOGS=$WORK/logs
 
@@ -68,7 +66,7 @@ browser_asked_for() {
 end_calculator() {
     local wid
     wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear: $(cat "$LOGS/app.log")"
-    click_at "$wid" $OK
+    press "$wid" Command1
     wait_exit "$APP_PID" 5 || fail "OK did not end the program"
 }
 
