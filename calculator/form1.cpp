@@ -238,7 +238,7 @@ void Form1::Command4_Click() {
     // Created at its first showing and kept as a child, so it loads only once.
     auto* window = findChild<info*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window)
-        window = new info(&ShowPage, this);
+        window = new info(&showPage, this);
     window->exec();
 }
 void Form1::Command6_Click() {

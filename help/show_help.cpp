@@ -21,7 +21,7 @@ void ShowHelp() {
     const HelpFileResult written = writeHelpFile(helpPageBytes(), folders);
     if (written.path.isEmpty())
         fatalError(FatalError::FileAccess, written.failure);
-    ShowPage(written.path, false);
+    showPage(written.path, false);
 }
 
 } // namespace hilfemachen

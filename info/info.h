@@ -19,7 +19,7 @@ public:
     // true. Tests pass one that records the calls.
     using PageOpener = std::function<void(const QString& target, bool bars)>;
 
-    explicit info(PageOpener openPage = &ShowPage, QWidget* parent = nullptr);
+    explicit info(PageOpener openPage = &showPage, QWidget* parent = nullptr);
 
     // The contact lines by their index (0, 1, 2, 3, 4, 6); every one opens the web site.
     QMap<int, QLabel*> Label1;
