@@ -105,8 +105,8 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
                                   {"userGesture", true}},
                                  m_openerSessionId);
         m_popupId = m_lastId;
-        out += command(QStringLiteral("Target.detachFromTarget"),
-                       {{"sessionId", m_openerSessionId}});
+        out +=
+            command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
         return out;
     }
     if (id == m_popupId && m_state == State::Opening) {
@@ -128,7 +128,8 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
         m_state = State::Loading;
         QByteArray out = inPage(QStringLiteral("Page.enable"));
         if (m_later && !m_bars && !m_handOff)
-            out += inPage(QStringLiteral("Page.navigate"), {{"url", m_url.toString(QUrl::FullyEncoded)}});
+            out += inPage(QStringLiteral("Page.navigate"),
+                          {{"url", m_url.toString(QUrl::FullyEncoded)}});
         // Asked after Page.enable, so a load that finished before it is seen here and one
         // that finishes after it sends its event.
         out += inPage(
@@ -136,8 +137,8 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
             {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
         m_probeId = m_lastId;
         if (m_later) {
-            out += command(QStringLiteral("Browser.getWindowForTarget"),
-                           {{"targetId", m_targetId}});
+            out +=
+                command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", m_targetId}});
             m_windowId = m_lastId;
         }
         return out;
@@ -146,14 +147,13 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
         const int window = result.value(u"windowId").toInt(-1);
         if (window < 0)
             return {};
-        return command(QStringLiteral("Browser.setWindowBounds"),
-                       {{"windowId", window},
-                        {"bounds", QJsonObject{{"left", m_position.x()},
-                                               {"top", m_position.y()}}}});
+        return command(
+            QStringLiteral("Browser.setWindowBounds"),
+            {{"windowId", window},
+             {"bounds", QJsonObject{{"left", m_position.x()}, {"top", m_position.y()}}}});
     }
     if (id == m_probeId && m_state == State::Loading) {
-        const QJsonArray value =
-            result.value(u"result").toObject().value(u"value").toArray();
+        const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
         if (isBlank(value.at(1).toString()))
             return {};
         // Past the initial blank document, so the next load event is the page's own.

@@ -21,5 +21,4 @@ enum class PageWait {
 // to be run again; false from it counts as a browser that has ended. Leaves the page
 // detached and the pipe open.
 PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
-                     std::chrono::milliseconds deadline,
-                     const std::function<bool()>& handOff = {});
+                     std::chrono::milliseconds deadline, const std::function<bool()>& handOff = {});

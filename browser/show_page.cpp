@@ -25,8 +25,8 @@ struct RunningBrowser {
     QString program;
     QString profile;
     BrowserPipe pipe;
-    int lastId = 0;     // of the commands sent over `pipe`
-    int windows = 0;    // opened in it, the first included
+    int lastId = 0;         // of the commands sent over `pipe`
+    int windows = 0;        // opened in it, the first included
     QStringList appTargets; // the toolbar-less pages, newest last: openers for the next
 };
 
@@ -100,8 +100,7 @@ bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
     DevToolsSession session(url, bars, cascade(browser.windows), browser.appTargets,
                             browser.lastId);
     const auto handOff = [&] {
-        return runDetached(browser.program, handOffArguments(browser.profile, url, asRoot())) ==
-               0;
+        return runDetached(browser.program, handOffArguments(browser.profile, url, asRoot())) == 0;
     };
     switch (waitForPage(browser.pipe, &session, deadline, handOff)) {
     case PageWait::Loaded:
@@ -143,8 +142,8 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                     .arg(QDir::toNativeSeparators(profiles)));
     }
 
-    const int error =
-        startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()), &browser.pipe);
+    const int error = startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()),
+                                   &browser.pipe);
     if (error != 0) {
         browser.pipe = {};
         fatalError(FatalError::BrowserStart,

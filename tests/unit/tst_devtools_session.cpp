@@ -208,7 +208,10 @@ void TestDevToolsSession::finishDetachesAndStopsDiscovery() {
 void TestDevToolsSession::junkIsSkipped() {
     DevToolsSession session;
     FakeBrowser browser(session);
-    const QByteArray junk[] = {"not json", "[1,2]", "42", R"({"id":"1","result":{}})",
+    const QByteArray junk[] = {"not json",
+                               "[1,2]",
+                               "42",
+                               R"({"id":"1","result":{}})",
                                R"({"method":5})",
                                R"({"method":"Target.targetCreated","params":"T1"})",
                                R"({"method":"Target.targetCreated","params":{"targetInfo":)"
@@ -240,7 +243,7 @@ void TestDevToolsSession::laterWindow_data() {
     QTest::addColumn<QStringList>("appTargets"); // our earlier toolbar-less pages
     QTest::addColumn<QStringList>("open");       // the pages the browser still has
     QTest::addColumn<bool>("popupOpens");
-    QTest::addColumn<QStringList>("asks");       // what the session sends to get the window
+    QTest::addColumn<QStringList>("asks"); // what the session sends to get the window
     QTest::addColumn<bool>("handOff");
 
     const QStringList popup{"Target.attachToTarget", "Runtime.evaluate", "Target.detachFromTarget"};
@@ -288,10 +291,10 @@ void TestDevToolsSession::laterWindow() {
         const QJsonObject evaluate = browser.last(QStringLiteral("Runtime.evaluate"));
         QCOMPARE(evaluate.value(u"sessionId").toString(), u"S0");
         QVERIFY(evaluate.value(u"params").toObject().value(u"userGesture").toBool());
-        browser.reply(QStringLiteral("Runtime.evaluate"),
-                      {{"result", popupOpens ? QJsonObject{{"type", "object"}}
-                                             : QJsonObject{{"type", "object"},
-                                                           {"subtype", "null"}}}});
+        browser.reply(
+            QStringLiteral("Runtime.evaluate"),
+            {{"result", popupOpens ? QJsonObject{{"type", "object"}}
+                                   : QJsonObject{{"type", "object"}, {"subtype", "null"}}}});
     }
     QCOMPARE(browser.methods().mid(2), asks);
     QCOMPARE(session.handOffRequested(), handOff);
@@ -318,7 +321,10 @@ void TestDevToolsSession::laterWindow() {
     QCOMPARE(browser.methods().mid(before), loading);
     if (!bars && !handOff)
         QCOMPARE(browser.last(QStringLiteral("Page.navigate"))
-                     .value(u"params").toObject().value(u"url").toString(),
+                     .value(u"params")
+                     .toObject()
+                     .value(u"url")
+                     .toString(),
                  url.toString(QUrl::FullyEncoded));
     browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{"windowId", 7}});
     const QJsonObject bounds = browser.last(QStringLiteral("Browser.setWindowBounds"));
