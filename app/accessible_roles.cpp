@@ -6,7 +6,7 @@
 namespace {
 
 QAccessibleInterface* accessibleRole(const QString& className, QObject* object) {
-    if (className == QLatin1String("Form1"))
+    if (className == QLatin1String("CalculatorWindow"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String("QFrame")) {
         auto* frame = static_cast<QFrame*>(object);

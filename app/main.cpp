@@ -1,5 +1,5 @@
 #include "app/accessible_roles.h"
-#include "calculator/form1.h"
+#include "calculator/calculator_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments().mid(1);
     const bool showHelpFirst = !args.join(u' ').trimmed().isEmpty();
 
-    Form1 form;
-    form.Form1_Load(showHelpFirst);
-    form.show();
+    CalculatorWindow window;
+    window.prepare(showHelpFirst);
+    window.show();
     return app.exec();
 }

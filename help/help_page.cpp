@@ -8,8 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace hilfemachen {
-
 namespace {
 
 QString meta(QStringView attribute, QStringView name, QStringView content) {
@@ -200,5 +198,3 @@ QByteArray helpPageBytes() {
         qFatal("The help page holds a character outside Windows-1252");
     return *bytes;
 }
-
-} // namespace hilfemachen

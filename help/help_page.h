@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <optional>
 
-namespace hilfemachen {
-
 // The help page, one entry per line, without line ends. Blanks at the start and the
 // end of a line are part of it.
 QStringList helpPageLines();
@@ -16,5 +14,3 @@ std::optional<QByteArray> toWindows1252Lines(const QStringList& lines);
 
 // The file's bytes: helpPageLines() through toWindows1252Lines().
 QByteArray helpPageBytes();
-
-} // namespace hilfemachen

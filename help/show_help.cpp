@@ -8,9 +8,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-namespace hilfemachen {
-
-void ShowHelp() {
+void showHelp() {
     // An installed program's folder (/usr/bin) is not writable for its users; the
     // cache folder ($XDG_CACHE_HOME, by default ~/.cache) keeps "Hilfe" working there.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -18,10 +16,9 @@ void ShowHelp() {
         QCoreApplication::applicationDirPath(),
         cache.isEmpty() ? QString() : cache + QStringLiteral("/brutto-netto-rechner"),
     };
-    const HelpFileResult written = writeHelpFile(helpPageBytes(), folders);
+    const hilfemachen::HelpFileResult written =
+        hilfemachen::writeHelpFile(helpPageBytes(), folders);
     if (written.path.isEmpty())
         fatalError(FatalError::FileAccess, written.failure);
     showPage(written.path, false);
 }
-
-} // namespace hilfemachen

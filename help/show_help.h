@@ -1,11 +1,7 @@
 #pragma once
 
-namespace hilfemachen {
-
 // Writes the help page hilfe.htm beside the program, or into the user's cache folder
 // when the program's folder is not writable, and opens it in a new browser window
 // without toolbar. Returns once the page has loaded. When neither folder takes the
 // file, the program ends through the fatal-error path.
-void ShowHelp();
-
-} // namespace hilfemachen
+void showHelp();

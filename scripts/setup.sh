@@ -5,13 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Build and runtime.
-pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libgmp-dev
             fonts-liberation qt6-wayland)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
 pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
-# Desktop integration: validators, the .deb, the accessibility bus, a Wayland compositor.
-pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev weston wl-clipboard dbus-daemon
-            at-spi2-core python3-pyatspi)
+# Desktop integration: validators, the .deb and its checker, the man page's renderer,
+# the accessibility bus, a Wayland compositor, an X11 window manager.
+pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db weston
+            wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
 
 want=("${pkgs_build[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${pkgs_test[@]}"); fi

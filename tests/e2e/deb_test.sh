@@ -1,9 +1,37 @@
-# The .deb built by CPack, installed with dpkg and run from /usr/bin by an unprivileged
-# user: the window opens, a copy reaches the clipboard, and "Hilfe" shows the page
-# although /usr/bin is not writable. Needs root for dpkg; the package is removed again.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The .deb built by CPack: lintian finds nothing to warn about, the dependencies are
+# right, and, installed with dpkg and run from /usr/bin by an unprivileged user, the
+# window opens, a copy reaches the clipboard, and "Hilfe" shows the page although
+# /usr/bin is not writable. Installing needs root; the package is removed again.
 source "$E2E_LIB"
 BUILD=$(dirname "$APP")
 PKG=brutto-netto-rechner
+
+cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$WORK/cpack.log")"
+deb=$(ls "$WORK"/pkg/${PKG}_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+suggests=$(dpkg-deb -f "$deb" Suggests)
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+    [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+# A whole browser for an optional nicety would be installed by apt's default with
+# Recommends; the default browser shows the pages without it.
+[[ "$depends$recommends" != *chromium* ]] || fail "Chromium is more than suggested: $depends; $recommends"
+[[ "$suggests" == *chromium* ]] || fail "Chromium is not suggested: $suggests"
+pass "package dependencies: $depends; recommends: $recommends; suggests: $suggests"
+
+# Informational tags are listed too, so that the hardening ones can be refused:
+# lintian reports a missing hardening flag only as information. Overridden tags
+# ("O:") carry their reason in the package's override file.
+lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$WORK/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$WORK/lintian.log")"
+if grep -qE '^[EW]: |^I: .*hardening-' "$WORK/lintian.log"; then
+    fail "lintian: $(cat "$WORK/lintian.log")"
+fi
+grep -E '^[EWIO]: ' "$WORK/lintian.log" | sed 's/^/  /' || true
+pass "lintian: no error, warning or hardening tag"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing a .deb needs root"
@@ -13,18 +41,6 @@ if dpkg-query -W -f='${Status}' "$PKG" 2>/dev/null | grep -q installed; then
     echo "skipped: $PKG is installed on this machine already; this test would remove it"
     exit 0
 fi
-
-cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
-    fail "cpack: $(cat "$WORK/cpack.log")"
-deb=$(ls "$WORK"/pkg/${PKG}_*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-recommends=$(dpkg-deb -f "$deb" Recommends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
-    [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
-done
-[[ "$depends" != *chromium* ]] || fail "Chromium must not be a dependency: $depends"
-[[ "$recommends" == *chromium* ]] || fail "Chromium is not recommended: $recommends"
-pass "package dependencies: $depends; recommends: $recommends"
 
 # Runs dpkg with arguments "$@", waiting up to a minute while another dpkg or apt
 # holds the lock.

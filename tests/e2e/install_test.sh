@@ -1,7 +1,8 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 #!/usr/bin/env bash
 # `cmake --install` lays out what a desktop needs: the program, a desktop entry and
-# AppStream metainfo that their validators accept, and the icon at every size, each
-# size looking like the 32 x 32 original.
+# AppStream metainfo that their validators accept, the icon at every size, each size
+# looking like the 32 x 32 original, a man page that renders, and the licence.
 source "$E2E_LIB"
 BUILD=$(dirname "$APP")
 ROOT=$WORK/root
@@ -22,9 +23,47 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Terminal)" = "false" ] || fail "Terminal is '$(key Terminal)'"
 [[ "$(key Categories)" == *Utility\;* && "$(key Categories)" == *Calculator\;* ]] ||
     fail "Categories is '$(key Categories)'"
+# English base strings, German translations.
+[ "$(key 'Comment\[de\]')" = "Netto, Steuer und Brutto zum Mehrwertsteuersatz umrechnen" ] ||
+    fail "Comment[de] is '$(key 'Comment\[de\]')'"
+[[ "$(key Keywords)" == *VAT\;* && "$(key 'Keywords\[de\]')" == *Mehrwertsteuer\;* ]] ||
+    fail "Keywords are '$(key Keywords)' and '$(key 'Keywords\[de\]')'"
+# Qt's X11 plugin sends the startup-notification "remove" message on the first show.
+[ "$(key StartupNotify)" = "true" ] || fail "StartupNotify is '$(key StartupNotify)'"
 grep -q '<release version="1.0.0"' "$metainfo" || fail "no release 1.0.0 in the metainfo"
 grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot in the metainfo"
-pass "desktop entry keys and metainfo release"
+grep -q '<summary xml:lang="de">' "$metainfo" || fail "no German summary in the metainfo"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo's project licence is not GPL-3.0-or-later"
+pass "desktop entry keys, metainfo release and licence"
+
+# Rendered as man(1) shows it; groff's warnings are what lintian checks.
+man=$ROOT/usr/share/man/man1/brutto-netto-rechner.1.gz
+gzip -t "$man" || fail "the man page is not gzip-compressed"
+MANWIDTH=80 man -l "$man" >"$WORK/man.txt" 2>"$WORK/man.err" || fail "man -l: $(cat "$WORK/man.err")"
+[ ! -s "$WORK/man.err" ] || fail "man -l: $(cat "$WORK/man.err")"
+LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" \
+    >/dev/null 2>"$WORK/groff.err" || fail "groff: $(cat "$WORK/groff.err")"
+[ ! -s "$WORK/groff.err" ] || fail "groff warns: $(cat "$WORK/groff.err")"
+for section in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG ARGUMENTE ZWISCHENABLAGE BROWSER DATEIEN \
+    UMGEBUNG RÜCKGABEWERT FEHLER; do
+    grep -q "^$section\$" "$WORK/man.txt" || fail "the man page has no section $section"
+done
+for word in 75 429 521 hilfe.htm XDG_CACHE_HOME LC_NUMERIC WAYLAND_DISPLAY PATH QT_QPA_PLATFORM; do
+    grep -qw -- "$word" "$WORK/man.txt" || fail "the man page does not mention $word"
+done
+pass "man page renders ($(wc -l <"$WORK/man.txt") lines) with every section"
+
+# The licence: the GPL's own text, and Debian's machine-readable copyright file.
+doc=$ROOT/usr/share/doc/brutto-netto-rechner
+source_dir=$(dirname "$E2E_LIB")/../..
+cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL 3 text"
+head -n1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3.0-or-later$' "$doc/copyright" || fail "the copyright file names another licence"
+[ "$(zcat "$doc/changelog.gz" | head -n1)" = "brutto-netto-rechner (1.0.0) unstable; urgency=medium" ] ||
+    fail "the changelog does not start with 1.0.0"
+pass "copyright file and changelog"
 
 icon=$(key Icon)
 original=$ROOT/usr/share/icons/hicolor/32x32/apps/$icon.png

@@ -15,7 +15,7 @@ QByteArray cp1252(const QString& text) {
 
 // The file split at CR LF; element 0 is line 1.
 QList<QByteArray> fileLines() {
-    QList<QByteArray> lines = hilfemachen::helpPageBytes().split('\n');
+    QList<QByteArray> lines = helpPageBytes().split('\n');
     lines.removeLast(); // after the last CR LF
     for (QByteArray& line : lines)
         line.chop(1);
@@ -41,7 +41,7 @@ private slots:
 };
 
 void TestHelpPage::lineEnds() {
-    const QByteArray bytes = hilfemachen::helpPageBytes();
+    const QByteArray bytes = helpPageBytes();
     QVERIFY(bytes.endsWith("</html>\r\n"));
     QCOMPARE(bytes.count("\r\n"), 151);
     QCOMPARE(bytes.count('\n'), 151); // no bare LF
@@ -121,7 +121,7 @@ void TestHelpPage::singleByteUmlauts() {
     QFETCH(QByteArray, bytes);
     QVERIFY(fileLines().at(line - 1).contains(bytes));
     // Not one UTF-8 lead byte for Latin letters anywhere.
-    QVERIFY(!hilfemachen::helpPageBytes().contains('\xC3'));
+    QVERIFY(!helpPageBytes().contains('\xC3'));
 }
 
 void TestHelpPage::metaTags_data() {
@@ -188,15 +188,14 @@ void TestHelpPage::downloadLinkFindsItsAnchor() {
     const QList<QByteArray> lines = fileLines();
     QVERIFY(lines.at(52).contains("<a href=\"#Download\">"));
     QVERIFY(lines.at(130).startsWith("<a name=\"Download\" href=\"install_ovra.exe\">"));
-    QCOMPARE(hilfemachen::helpPageBytes().count("name=\"Download\""), 1);
+    QCOMPARE(helpPageBytes().count("name=\"Download\""), 1);
 }
 
 void TestHelpPage::encoding_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("encodable");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("the help page itself")
-        << hilfemachen::helpPageLines() << true << hilfemachen::helpPageBytes();
+    QTest::newRow("the help page itself") << helpPageLines() << true << helpPageBytes();
     QTest::newRow("empty line still ends") << QStringList{QString()} << true << QByteArray("\r\n");
     QTest::newRow("euro, low quote, quote and copyright map to their bytes")
         << QStringList{u"€ „x“ ©"_s, u"ß"_s} << true
@@ -209,7 +208,7 @@ void TestHelpPage::encoding() {
     QFETCH(QStringList, lines);
     QFETCH(bool, encodable);
     QFETCH(QByteArray, expected);
-    const std::optional<QByteArray> bytes = hilfemachen::toWindows1252Lines(lines);
+    const std::optional<QByteArray> bytes = toWindows1252Lines(lines);
     QCOMPARE(bytes.has_value(), encodable);
     if (bytes)
         QCOMPARE(*bytes, expected);

@@ -1,24 +1,24 @@
-#include "info/vers.h"
+#include "info/version_text.h"
 
 #include "version.h"
 
 #include <QTest>
 
-class TestVers : public QObject {
+class TestVersionText : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void versionText_data();
-    void versionText();
+    void composesTheText_data();
+    void composesTheText();
     void buildNumbersAreUsed();
 };
 
 // A locale with grouping and its own digits rules must not leak into the text.
-void TestVers::initTestCase() {
+void TestVersionText::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
-void TestVers::versionText_data() {
+void TestVersionText::composesTheText_data() {
     QTest::addColumn<bool>("betaMark");
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
@@ -36,20 +36,20 @@ void TestVers::versionText_data() {
         << false << 1000 << 0 << 1000000 << QStringLiteral("1000.0 (Rev.: 1000000)");
 }
 
-void TestVers::versionText() {
+void TestVersionText::composesTheText() {
     QFETCH(bool, betaMark);
     QFETCH(int, major);
     QFETCH(int, minor);
     QFETCH(int, revision);
     QFETCH(QString, expected);
-    QCOMPARE(VERS::VersionText(betaMark, major, minor, revision), expected);
+    QCOMPARE(versionText(betaMark, major, minor, revision), expected);
 }
 
-void TestVers::buildNumbersAreUsed() {
-    QCOMPARE(VERS::VersionText(true),
-             VERS::VersionText(true, AppVersion::major, AppVersion::minor, AppVersion::revision));
-    QCOMPARE(VERS::VersionText(true), QStringLiteral("1.0ß (Rev.: 0000)"));
+void TestVersionText::buildNumbersAreUsed() {
+    QCOMPARE(versionText(true),
+             versionText(true, AppVersion::major, AppVersion::minor, AppVersion::revision));
+    QCOMPARE(versionText(true), QStringLiteral("1.0ß (Rev.: 0000)"));
 }
 
-QTEST_GUILESS_MAIN(TestVers)
-#include "tst_vers.moc"
+QTEST_GUILESS_MAIN(TestVersionText)
+#include "tst_version_text.moc"

@@ -1,14 +1,12 @@
-#include "info/vers.h"
+#include "info/version_text.h"
 
 #include "version.h"
 
-namespace VERS {
-
-QString VersionText(bool betaMark) {
-    return VersionText(betaMark, AppVersion::major, AppVersion::minor, AppVersion::revision);
+QString versionText(bool betaMark) {
+    return versionText(betaMark, AppVersion::major, AppVersion::minor, AppVersion::revision);
 }
 
-QString VersionText(bool betaMark, int major, int minor, int revision) {
+QString versionText(bool betaMark, int major, int minor, int revision) {
     // Plain digits without grouping, whatever the locale: the revision is padded to
     // four digits but never cut.
     QString text = QString::number(major) + u'.' + QString::number(minor);
@@ -17,5 +15,3 @@ QString VersionText(bool betaMark, int major, int minor, int revision) {
     text += QStringLiteral(" (Rev.: %1)").arg(revision, 4, 10, QLatin1Char('0'));
     return text;
 }
-
-} // namespace VERS

@@ -1,9 +1,9 @@
 // Mouse events go through the window system, so modal blocking applies to them.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "calculator/form1.h"
+#include "calculator/calculator_window.h"
 #include "common/maker_texts.h"
-#include "info/info.h"
+#include "info/info_dialog.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -33,7 +33,7 @@ protected:
 } // namespace
 
 // The information window on the offscreen platform, alone and opened from the calculator.
-class TestInfo : public QObject {
+class TestInfoDialog : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -50,28 +50,28 @@ private:
         bool bars;
     };
     std::vector<Call> calls;
-    std::unique_ptr<info> window;
+    std::unique_ptr<InfoDialog> window;
     // The window on its own, with a page opener that records its calls.
     bool showAlone();
 };
 
-bool TestInfo::showAlone() {
+bool TestInfoDialog::showAlone() {
     calls.clear();
-    window = std::make_unique<info>([this](const QString& target, bool bars) {
+    window = std::make_unique<InfoDialog>([this](const QString& target, bool bars) {
         calls.push_back({target, bars});
     });
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
 }
 
-void TestInfo::cleanup() {
+void TestInfoDialog::cleanup() {
     window.reset();
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 // Points are in the window's client area, in pixels.
-void TestInfo::clickAndToolTipAt_data() {
+void TestInfoDialog::clickAndToolTipAt_data() {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("opensPage");
     QTest::addColumn<QString>("toolTip");
@@ -96,7 +96,7 @@ void TestInfo::clickAndToolTipAt_data() {
     QTest::newRow("background between lines: nothing") << QPoint(150, 68) << false << QString();
 }
 
-void TestInfo::clickAndToolTipAt() {
+void TestInfoDialog::clickAndToolTipAt() {
     QFETCH(QPoint, point);
     QFETCH(bool, opensPage);
     QFETCH(QString, toolTip);
@@ -127,7 +127,7 @@ void TestInfo::clickAndToolTipAt() {
     QCOMPARE(calls.size(), size_t(opensPage ? 1 : 0));
 }
 
-void TestInfo::textsFitTheirLabels() {
+void TestInfoDialog::textsFitTheirLabels() {
     QVERIFY(showAlone());
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const QFontMetrics metrics(label->font());
@@ -135,26 +135,26 @@ void TestInfo::textsFitTheirLabels() {
                  qPrintable(label->objectName()));
         QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
     }
-    const QFontMetrics metrics(window->zu->font());
-    QVERIFY(metrics.horizontalAdvance(window->zu->text()) < window->zu->width());
+    const QFontMetrics metrics(window->backButton->font());
+    QVERIFY(metrics.horizontalAdvance(window->backButton->text()) < window->backButton->width());
 }
 
-void TestInfo::onlyTheButtonTakesFocus() {
+void TestInfoDialog::onlyTheButtonTakesFocus() {
     QVERIFY(showAlone());
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w != window->zu)
+        if (w != window->backButton)
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
     }
-    QVERIFY(window->zu->focusPolicy() & Qt::TabFocus);
+    QVERIFY(window->backButton->focusPolicy() & Qt::TabFocus);
 }
 
-void TestInfo::calculatorShowsItModallyAndKeepsIt() {
-    Form1 form([] { return 2026; });
-    form.Form1_Load(false);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
+    CalculatorWindow calculator([] { return 2026; });
+    calculator.prepare(false);
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
     PressCounter counter;
-    form.netto->installEventFilter(&counter);
+    calculator.netEdit->installEventFilter(&counter);
 
     struct Seen {
         QWidget* modal = nullptr;
@@ -165,15 +165,15 @@ void TestInfo::calculatorShowsItModallyAndKeepsIt() {
     };
     // Runs `step` while the window shows (the calculator's click is still running),
     // then makes sure the window goes, so a failed step cannot hang the test.
-    auto showFromCalculator = [&](const std::function<void(info*)>& step) {
+    auto showFromCalculator = [&](const std::function<void(InfoDialog*)>& step) {
         Seen seen;
-        QTimer::singleShot(0, &form, [&] {
-            auto* shown = form.findChild<info*>();
+        QTimer::singleShot(0, &calculator, [&] {
+            auto* shown = calculator.findChild<InfoDialog*>();
             if (shown && QTest::qWaitForWindowActive(shown)) {
                 seen.modal = QApplication::activeModalWidget();
-                seen.version = shown->ver->text();
-                seen.windows = int(form.findChildren<info*>().size());
-                QTest::mouseClick(form.netto, Qt::LeftButton);
+                seen.version = shown->versionLabel->text();
+                seen.windows = int(calculator.findChildren<InfoDialog*>().size());
+                QTest::mouseClick(calculator.netEdit, Qt::LeftButton);
                 seen.pressesOnCalculator = counter.presses;
                 step(shown);
                 seen.hiddenByItsKey = !shown->isVisible();
@@ -181,12 +181,12 @@ void TestInfo::calculatorShowsItModallyAndKeepsIt() {
             if (shown)
                 shown->hide();
         });
-        QTest::mouseClick(form.Command4, Qt::LeftButton);
+        QTest::mouseClick(calculator.infoButton, Qt::LeftButton);
         return seen;
     };
 
-    Seen first = showFromCalculator([](info* shown) {
-        shown->ver->setText(QStringLiteral("seen before"));
+    Seen first = showFromCalculator([](InfoDialog* shown) {
+        shown->versionLabel->setText(QStringLiteral("seen before"));
         QTest::keyClick(shown, Qt::Key_Z, Qt::AltModifier);
         // An access key presses the button visibly first and clicks a moment later.
         (void)QTest::qWaitFor([shown] { return !shown->isVisible(); });
@@ -197,17 +197,17 @@ void TestInfo::calculatorShowsItModallyAndKeepsIt() {
     QCOMPARE(first.pressesOnCalculator, 0);
     QVERIFY2(first.hiddenByItsKey, "Alt+Z did not hide the window");
 
-    Seen second =
-        showFromCalculator([](info* shown) { QTest::mouseClick(shown->zu, Qt::LeftButton); });
+    Seen second = showFromCalculator(
+        [](InfoDialog* shown) { QTest::mouseClick(shown->backButton, Qt::LeftButton); });
     QCOMPARE(second.windows, 1);
     QCOMPARE(second.version, QStringLiteral("seen before"));
     QCOMPARE(second.pressesOnCalculator, 0);
     QVERIFY2(second.hiddenByItsKey, "Zurück did not hide the window");
 
     // The same click reaches the calculator once the window is gone.
-    QTest::mouseClick(form.netto, Qt::LeftButton);
+    QTest::mouseClick(calculator.netEdit, Qt::LeftButton);
     QCOMPARE(counter.presses, 1);
 }
 
-QTEST_MAIN(TestInfo)
-#include "tst_info.moc"
+QTEST_MAIN(TestInfoDialog)
+#include "tst_info_dialog.moc"

@@ -1,0 +1,174 @@
+#include "calculator/calculator_window.h"
+
+#include "calculator/clipboard_holder.h"
+#include "common/control_table.h"
+#include "help/show_help.h"
+#include "info/info_dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <iterator>
+
+int CalculatorWindow::currentYear() {
+    return QDate::currentDate().year();
+}
+
+CalculatorWindow::CalculatorWindow(Clock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      clock(std::move(clock)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
+
+    // In the order the controls lie on top of each other and appear to accessibility
+    // tools; places in twips.
+    ControlTable table(this, 3840, 2430);
+    infoButton = table.button(u"Command4", u"Wer macht so etwas?", {1080, 0, 1695, 255},
+                              u"Wer macht so etwas? Informationen zum Hersteller");
+    helpButton = table.button(u"Command6", u"Hilfe", {2880, 0, 855, 255}, u"Hilfe anzeigen");
+    QLabel* netCaption = table.label(u"Label1_0", u"Netto", {120, 480, 615, 255}, u"Netto");
+    netEdit = table.edit(u"netto", {1080, 480, 1575, 375}, u"Netto");
+    copyNetButton = table.button(u"Command2", u"Kopieren", {2880, 480, 855, 375},
+                                 u"Netto kopieren und beenden");
+    QLabel* taxCaption = table.label(u"Label1_2", u"Steuer", {120, 960, 615, 255}, u"Steuer");
+    taxEdit = table.edit(u"steuer", {1080, 960, 1575, 375}, u"Steuer");
+    copyTaxButton = table.button(u"Command5", u"Kopieren", {2880, 960, 855, 375},
+                                 u"Steuer kopieren und beenden");
+    QLabel* grossCaption = table.label(u"Label1_1", u"Brutto", {120, 1440, 615, 255}, u"Brutto");
+    grossEdit = table.edit(u"brutto", {1080, 1440, 1575, 375}, u"Brutto");
+    copyGrossButton = table.button(u"Command3", u"Kopieren", {2880, 1440, 855, 375},
+                                   u"Brutto kopieren und beenden");
+    QLabel* rateCaption =
+        table.label(u"Label1_3", u"Steuersatz", {120, 2040, 855, 255}, u"Steuersatz");
+    rateBox = table.comboBox(u"steuersatz", {1080, 2040, 1335, 315}, u"Steuersatz in Prozent");
+    QLabel* percentSign = table.label(u"Label2", u"%", {2400, 2040, 255, 375}, u"Prozent");
+    okButton = table.button(u"Command1", u"OK", {2880, 2040, 855, 375}, u"OK, Programm beenden");
+
+    percentSign->setFont(ControlTable::largeBoldFont());
+    netCaption->setBuddy(netEdit);
+    taxCaption->setBuddy(taxEdit);
+    grossCaption->setBuddy(grossEdit);
+    rateCaption->setBuddy(rateBox);
+    // A typed rate is not added to the list, nor completed from it: the list keeps its
+    // four items in their order, and the text is what was typed.
+    rateBox->setInsertPolicy(QComboBox::NoInsert);
+    rateBox->setCompleter(nullptr);
+
+    QWidget* const focusOrder[] = {grossEdit,     rateBox,       netEdit,         taxEdit,
+                                   okButton,      copyNetButton, copyGrossButton, infoButton,
+                                   copyTaxButton, helpButton};
+    for (size_t i = 1; i < std::size(focusOrder); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit})
+        edit->installEventFilter(this);
+    // Text that arrives without a key release (context-menu paste, middle-click,
+    // drag and drop) must update the other fields too, or a stale amount could be
+    // copied. The rules are idempotent, so running one again on the release is fine.
+    connect(netEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromNet);
+    connect(taxEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromTax);
+    connect(grossEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromGross);
+    connect(rateBox, &QComboBox::editTextChanged, this, &CalculatorWindow::recalcFromNet);
+    connect(rateBox, &QComboBox::activated, this, &CalculatorWindow::recalcFromNet);
+
+    connect(okButton, &QPushButton::clicked, this, &endProgram);
+    connect(copyNetButton, &QPushButton::clicked, this, &CalculatorWindow::copyNet);
+    connect(copyGrossButton, &QPushButton::clicked, this, &CalculatorWindow::copyGross);
+    connect(infoButton, &QPushButton::clicked, this, &CalculatorWindow::showInfo);
+    connect(copyTaxButton, &QPushButton::clicked, this, &CalculatorWindow::copyTax);
+    connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::showHelpPage);
+}
+
+void CalculatorWindow::prepare(bool showHelpFirst) {
+    if (showHelpFirst)
+        showHelp();
+
+    // VAT went from 16 to 19 percent on 1 January 2007.
+    rateBox->setEditText(clock() > 2006 ? QStringLiteral("19") : QStringLiteral("16"));
+    const QString proposed = rateBox->currentText().trimmed();
+    rateBox->addItem(proposed);
+    rateBox->addItem(QStringLiteral("7"));
+    rateBox->addItem(QStringLiteral("0"));
+    rateBox->addItem(clock() > 2006 ? QStringLiteral("16") : QStringLiteral("19"));
+
+    grossEdit->setFocus();
+}
+
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == netEdit)
+            recalcFromNet();
+        else if (watched == taxEdit)
+            recalcFromTax();
+        else if (watched == grossEdit)
+            recalcFromGross();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalculatorWindow::closeEvent(QCloseEvent* event) {
+    // The window has no close button; a window manager's close shortcut ends the
+    // program like "OK".
+    event->accept();
+    endProgram();
+}
+
+AmountTexts CalculatorWindow::texts() const {
+    return {netEdit->text(), taxEdit->text(), grossEdit->text(), rateBox->currentText()};
+}
+
+void CalculatorWindow::apply(const AmountTexts& f) {
+    // Only fields whose text changed are written: rewriting the one being edited
+    // would move its cursor and drop its undo history.
+    for (auto [edit, text] :
+         {std::pair{netEdit, &f.net}, std::pair{taxEdit, &f.tax}, std::pair{grossEdit, &f.gross}}) {
+        if (edit->text() != *text)
+            edit->setText(*text);
+    }
+}
+
+void CalculatorWindow::recalcFromNet() {
+    AmountTexts f = texts();
+    ::recalcFromNet(f, QLocale::system());
+    apply(f);
+}
+
+void CalculatorWindow::recalcFromTax() {
+    AmountTexts f = texts();
+    ::recalcFromTax(f, QLocale::system());
+    apply(f);
+}
+
+void CalculatorWindow::recalcFromGross() {
+    AmountTexts f = texts();
+    ::recalcFromGross(f, QLocale::system());
+    apply(f);
+}
+
+void CalculatorWindow::copyNet() {
+    copyAndEnd(netEdit->text());
+}
+
+void CalculatorWindow::copyTax() {
+    copyAndEnd(taxEdit->text());
+}
+
+void CalculatorWindow::copyGross() {
+    copyAndEnd(grossEdit->text());
+}
+
+void CalculatorWindow::showInfo() {
+    // Created at its first showing and kept as a child, so it loads only once.
+    auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new InfoDialog(&showPage, this);
+    dialog->exec();
+}
+
+void CalculatorWindow::showHelpPage() {
+    showHelp();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "calculator/rules.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The calculator window (object name "Form1"): the net, tax and gross amounts, the
+// rate box, a copy button beside each amount, "OK", "Hilfe" and "Wer macht so etwas?".
+class CalculatorWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Returns the current year; tests pass a fixed one.
+    using Clock = std::function<int()>;
+    static int currentYear();
+
+    explicit CalculatorWindow(Clock clock = &CalculatorWindow::currentYear,
+                              QWidget* parent = nullptr);
+
+    // Runs once before the window first appears: shows the help page first when
+    // `showHelpFirst` (the program was started with an argument), proposes the rate
+    // and puts the focus on the gross amount.
+    void prepare(bool showHelpFirst);
+
+    QLineEdit* netEdit = nullptr;           // netto
+    QLineEdit* taxEdit = nullptr;           // steuer
+    QLineEdit* grossEdit = nullptr;         // brutto
+    QComboBox* rateBox = nullptr;           // steuersatz
+    QPushButton* okButton = nullptr;        // Command1
+    QPushButton* copyNetButton = nullptr;   // Command2
+    QPushButton* copyGrossButton = nullptr; // Command3
+    QPushButton* infoButton = nullptr;      // Command4
+    QPushButton* copyTaxButton = nullptr;   // Command5
+    QPushButton* helpButton = nullptr;      // Command6
+
+public slots:
+    void recalcFromNet();
+    void recalcFromTax();
+    void recalcFromGross();
+    void copyNet();
+    void copyTax();
+    void copyGross();
+    void showInfo();
+    void showHelpPage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AmountTexts texts() const;
+    void apply(const AmountTexts& f);
+
+    Clock clock;
+};

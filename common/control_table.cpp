@@ -1,0 +1,78 @@
+#include "common/control_table.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+ControlTable::ControlTable(QWidget* window, int widthTwips, int heightTwips) : window(window) {
+    window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window->setFont(regularFont());
+}
+
+QFont ControlTable::regularFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont ControlTable::largeBoldFont() {
+    QFont font = regularFont();
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+QPushButton* ControlTable::button(QStringView objectName, QStringView text, TwipsRect place,
+                                  QStringView accessibleName) {
+    auto* button = new QPushButton(text.toString(), window);
+    this->place(button, objectName, place, accessibleName);
+    return button;
+}
+
+QLabel* ControlTable::label(QStringView objectName, QStringView text, TwipsRect place,
+                            QStringView accessibleName) {
+    auto* label = new QLabel(text.toString(), window);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    this->place(label, objectName, place, accessibleName);
+    return label;
+}
+
+QLineEdit* ControlTable::edit(QStringView objectName, TwipsRect place, QStringView accessibleName) {
+    auto* edit = new QLineEdit(window);
+    this->place(edit, objectName, place, accessibleName);
+    return edit;
+}
+
+QComboBox* ControlTable::comboBox(QStringView objectName, TwipsRect place,
+                                  QStringView accessibleName) {
+    auto* combo = new QComboBox(window);
+    combo->setEditable(true);
+    // On Linux Qt names a combo box by its text and leaves the rest to the label; the
+    // editor inside gets the full name.
+    combo->lineEdit()->setAccessibleName(accessibleName.toString());
+    this->place(combo, objectName, place, accessibleName);
+    return combo;
+}
+
+QFrame* ControlTable::line(QStringView objectName, TwipsRect place) {
+    auto* line = new QFrame(window);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    line->setObjectName(objectName.toString());
+    line->setGeometry(twipsToPixels(place.left), twipsToPixels(place.top),
+                      twipsToPixels(place.width), 1);
+    return line;
+}
+
+void ControlTable::place(QWidget* widget, QStringView objectName, TwipsRect place,
+                         QStringView accessibleName) {
+    widget->setObjectName(objectName.toString());
+    if (!accessibleName.isEmpty())
+        widget->setAccessibleName(accessibleName.toString());
+    widget->setGeometry(twipsToPixels(place.left), twipsToPixels(place.top),
+                        twipsToPixels(place.width), twipsToPixels(place.height));
+}

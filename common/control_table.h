@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+#include <QStringView>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// A control's place in its window, in twips, the unit the windows were drawn in:
+// 15 twips make one logical pixel (one pixel at 96 DPI; Qt scales logical pixels
+// for high-DPI screens itself).
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+constexpr int twipsToPixels(int twips) {
+    return twips / 15;
+}
+
+// Builds a window's controls: one call per control, in the order they lie on top of
+// each other and appear to accessibility tools, each returning the widget so that
+// the call reads as a row "member = kind(object name, text, place, accessible name)".
+// The object names are the ones scripts and tests find the controls by.
+//
+// Preferred to Qt Designer forms: the layout is drawn in twips and the fonts are
+// pixel sizes, and a .ui file holds neither, so code after setupUi() would redo both;
+// here each control's numbers stay in one line, with no build step or file between
+// them and the window.
+class ControlTable {
+public:
+    // Gives `window` its fixed size and the regular font every control inherits.
+    ControlTable(QWidget* window, int widthTwips, int heightTwips);
+
+    QPushButton* button(QStringView objectName, QStringView text, TwipsRect place,
+                        QStringView accessibleName = {});
+    // Plain text, aligned to the top left like the text of a drawn caption.
+    QLabel* label(QStringView objectName, QStringView text, TwipsRect place,
+                  QStringView accessibleName = {});
+    QLineEdit* edit(QStringView objectName, TwipsRect place, QStringView accessibleName);
+    // Editable: a value can be picked from the list or typed.
+    QComboBox* comboBox(QStringView objectName, TwipsRect place, QStringView accessibleName);
+    // A one-pixel horizontal line from (left, top) across `width`; its height is unused.
+    QFrame* line(QStringView objectName, TwipsRect place);
+
+    // The windows' fonts, as pixel sizes so that they do not depend on the screen's
+    // DPI setting: 8.25 and 9.75 points at 96 DPI, in the font the layout was
+    // measured with.
+    static QFont regularFont();
+    static QFont largeBoldFont();
+
+private:
+    void place(QWidget* widget, QStringView objectName, TwipsRect place,
+               QStringView accessibleName);
+
+    QWidget* window;
+};

@@ -1,0 +1,120 @@
+#include "info/info_dialog.h"
+
+#include "common/control_table.h"
+#include "common/maker_texts.h"
+#include "info/version_text.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+void setTextColor(QWidget* widget, QColor color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      openPage(std::move(openPage)) {
+    setObjectName(QStringLiteral("info"));
+    setWindowTitle(QStringLiteral("Informationen"));
+    setWindowModality(Qt::ApplicationModal);
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+    setPalette(background);
+
+    namespace M = MakerTexts;
+    // In the order the controls lie on top of each other and appear to accessibility
+    // tools; places in twips. The button is the only control that takes the focus, so
+    // no focus order is kept.
+    ControlTable table(this, 3075, 3000);
+    // The name gets the street line's width: nothing lies beside it, and in Liberation
+    // Sans the maker's name is a pixel wider than a 1215-twip box, which clips it.
+    QLabel* name = table.label(u"Label1_0", M::name, {120, 120, 1815, 255});
+    QLabel* street = table.label(u"Label1_1", M::street, {120, 360, 1815, 255});
+    QLabel* town = table.label(u"Label1_2", M::town, {120, 720, 2775, 255});
+    table.line(u"Line2", {120, 1080, 2760, 0});
+    table.label(u"Label2_0", u"Tel:", {120, 1200, 375, 255});
+    QLabel* phone = table.label(u"Label1_3", M::phone, {960, 1200, 1935, 255});
+    // The fax line has no text of its own to read out.
+    QLabel* fax = table.label(u"Label1_4", M::fax, {960, 1440, 1935, 255},
+                              M::fax.isEmpty() ? u"Fax" : QStringView());
+    table.label(u"Label2_2", u"e-Mail:", {120, 1560, 495, 255});
+    QLabel* email = table.label(u"Label3", M::email, {960, 1560, 1815, 255});
+    table.label(u"Label2_3", u"Internet:", {120, 1800, 735, 255});
+    QLabel* web = table.label(u"Label1_6", M::webDisplayed, {960, 1800, 1815, 255});
+    table.line(u"Line1", {120, 2040, 2760, 0});
+    table.label(u"Label4", u"Version:", {120, 2160, 855, 255});
+    versionLabel = table.label(u"ver", {}, {960, 2160, 1815, 255});
+    backButton = table.button(u"zu", u"&Zurück", {120, 2520, 2775, 375});
+
+    QFont bold = ControlTable::regularFont();
+    bold.setBold(true);
+    town->setFont(bold);
+    QFont link = bold;
+    link.setUnderline(true);
+    web->setFont(link);
+    setTextColor(web, QColor(0, 0, 192));
+    setTextColor(versionLabel, QColor(0, 0, 128));
+    phone->setToolTip(
+        QStringLiteral("Ich habe nur ein Funktelefon - dafür bin ich aber immer erreichbar!"));
+    fax->setToolTip(QStringLiteral("Das ist kein Witz: Hier kann man wirklich ein Fax loswerden!"));
+    for (QLabel* line : {name, street, town, phone, fax, web})
+        addContactLine(line);
+
+    // The fax line's area reaches into the top of the e-mail line. The e-mail line
+    // lies on top there: a click on the visible address should not open the web
+    // site, and the fax tooltip should not cover it. The fax line keeps the strip
+    // above the address for its click and its tooltip.
+    email->raise();
+
+    connect(backButton, &QPushButton::clicked, this, &InfoDialog::hide);
+}
+
+void InfoDialog::addContactLine(QLabel* label) {
+    contactLabels.append(label);
+    label->installEventFilter(this);
+    QString description =
+        QStringLiteral("Öffnet beim Anklicken die Webseite %1.").arg(MakerTexts::webDisplayed);
+    if (!label->toolTip().isEmpty())
+        description.prepend(label->toolTip() + u' ');
+    label->setAccessibleDescription(description);
+}
+
+void InfoDialog::showEvent(QShowEvent* event) {
+    if (!loaded) {
+        loaded = true;
+        versionLabel->setText(versionText(true));
+        // Centred once; afterwards the window comes back where it was.
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen()->availableGeometry()));
+    }
+    QDialog::showEvent(event);
+}
+
+bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (QLabel* label : std::as_const(contactLabels)) {
+            if (label == watched && mouse->button() == Qt::LeftButton &&
+                label->rect().contains(mouse->position().toPoint()))
+                openWebSite();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void InfoDialog::openWebSite() {
+    // Every contact line leads to the same place.
+    openPage(MakerTexts::webUrl.toString(), true);
+}
