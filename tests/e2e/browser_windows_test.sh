@@ -72,7 +72,8 @@ is_app_window "$site" && fail "the web site's window has no toolbar"
 placed_at "$w2" 32 32
 placed_at "$w3" 64 64
 placed_at "$site" 96 96
-[ "$(browser_instances | wc -l)" -eq 1 ] || fail "more than one browser: $(browser_instances)"
+[ "$(browser_instances | wc -l)" -eq 1 ] ||
+    fail "more than one browser: $(browser_pids | xargs -r ps -o pid,ppid,sid,args -p)"
 sessions=$(browser_pids | xargs -r ps -o sid= -p | sort -u | wc -l)
 [ "$sessions" -eq 1 ] || fail "the browser's processes are spread over $sessions sessions"
 pass "three help windows and the web site: four windows of one browser, in cascade"

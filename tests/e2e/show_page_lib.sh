@@ -13,11 +13,11 @@ browser_pids() { pgrep -f -- "--user-data-dir=$PROFILES/" || true; }
 end_browsers() {
     local pids
     pids=$(browser_pids)
-    [ -n "$pids" ] && kill $pids 2>/dev/null
+    # Any of them may be gone by the time it is signalled.
+    [ -z "$pids" ] || kill $pids 2>/dev/null || true
     for _ in $(seq 100); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done
     pids=$(browser_pids)
-    [ -n "$pids" ] && kill -9 $pids 2>/dev/null
-    return 0
+    [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
 }
 trap 'status=$?; end_browsers; (exit $status); cleanup' EXIT
 
