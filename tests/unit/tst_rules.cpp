@@ -21,7 +21,8 @@ void TestRules::rules_data() {
     QTest::addColumn<QStringList>("after");  // net, tax, gross
 
     const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
-    auto row = [](const char* name, Rule r, const char* loc, QStringList b, QStringList a) {
+    auto row = [](const char* name, Rule r, const char* loc, const QStringList& b,
+                  const QStringList& a) {
         QTest::newRow(name) << r << QString::fromLatin1(loc) << b << a;
     };
 
