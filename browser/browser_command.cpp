@@ -97,7 +97,7 @@ QString desktopEntryProgram(const QString& id, const QStringList& searchPath) {
 
 QString findBrowser(const QStringList& searchPath) {
     for (const char* name : browserNames) {
-        const QString found = inPath(QLatin1StringView(name), searchPath);
+        QString found = inPath(QLatin1StringView(name), searchPath);
         if (!found.isEmpty())
             return found;
     }

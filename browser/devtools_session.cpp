@@ -166,7 +166,7 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
 
 QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
     QSet<QString> pages;
-    for (const QJsonValue& target : targets) {
+    for (const auto& target : targets) {
         const QJsonObject info = target.toObject();
         m_known.insert(info.value(u"targetId").toString());
         if (info.value(u"type").toString() == u"page")

@@ -208,15 +208,15 @@ void TestDevToolsSession::finishDetachesAndStopsDiscovery() {
 void TestDevToolsSession::junkIsSkipped() {
     DevToolsSession session;
     FakeBrowser browser(session);
-    const QByteArray junk[] = {"not json",
-                               "[1,2]",
-                               "42",
-                               R"({"id":"1","result":{}})",
-                               R"({"method":5})",
-                               R"({"method":"Target.targetCreated","params":"T1"})",
-                               R"({"method":"Target.targetCreated","params":{"targetInfo":)"
-                               R"({"type":"page"}}})",
-                               "\xff\xfe{"};
+    const QByteArray junk[] = {
+        "not json",
+        "[1,2]",
+        "42",
+        R"({"id":"1","result":{}})",
+        R"({"method":5})",
+        R"({"method":"Target.targetCreated","params":"T1"})",
+        R"({"method":"Target.targetCreated","params":{"targetInfo":{"type":"page"}}})",
+        "\xff\xfe{"};
     for (const QByteArray& message : junk)
         QCOMPARE(session.feed(message + '\0'), QByteArray());
     QCOMPARE(session.state(), State::Discovering);
@@ -229,7 +229,7 @@ void TestDevToolsSession::endlessMessageBreaksTheConversation() {
     DevToolsSession session;
     FakeBrowser browser(session);
     browser.attach();
-    const QByteArray chunk(64 * 1024, 'x');
+    const QByteArray chunk(qsizetype{64} * 1024, 'x');
     for (qsizetype fed = 0; fed <= DevToolsSession::maxMessage; fed += chunk.size()) {
         QCOMPARE(session.state(), State::Loading);
         session.feed(chunk);
@@ -309,7 +309,7 @@ void TestDevToolsSession::laterWindow() {
     QCOMPARE(session.state(), State::Opening);
     QVERIFY(!session.sawPage());
 
-    const int before = browser.sent.size();
+    const qsizetype before = browser.sent.size();
     browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
     QCOMPARE(session.targetId(), u"NEW");
     browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
