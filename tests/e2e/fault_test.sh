@@ -1,96 +1,306 @@
-# Faults the program must report, or live through, as the user would meet them: one row
-# per fault, a name and the function that sets it up and checks what the user sees.
-# Error messages are read the way a screen reader reads them, through AT-SPI on a
-# session bus of the test's own.
+# Faults from outside the program, one row each, against the real program under Xvfb
+# with a throwaway home: a full disk, links where the program writes or deletes, a
+# folder name that is not UTF-8, Qt's own options as arguments, no display at all.
+# A row is a name and a command (a function here, with its arguments):
+#     row "what the row checks" function [args...]
+# Every row starts from an empty home and a fresh copy of the program. Rows whose names
+# match the pattern in $FAULT_ROWS run alone (handy while working on one).
+# Its own session bus: error messages are read the way a screen reader reads them.
 if [ -z "${A11Y_SESSION:-}" ]; then
     exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 source "$E2E_LIB"
-source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
 start_x
+export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 
-STAND_IN="$(dirname "${BASH_SOURCE[0]}")/stand_in_browser.py"
-printf '<html><head><title>Seite</title></head><body>x</body></html>' >"$WORK/seite.htm"
+OUTSIDE=$WORK/outside # what no fault may touch
+LOGS=$WORK/logs
 
-# Expects the fatal-error message of process $1 with number $2 and a description that
-# holds $3, then the end of that process with status 1.
+# Mounts made by rows go before lib.sh removes $WORK. (set +e: under -e the "(exit
+# $status)" that hands the status on to cleanup would end the trap itself.)
+MOUNTS=()
+unmount_all() { for m in "${MOUNTS[@]}"; do umount -l "$m" 2>/dev/null; done; }
+trap 'status=$?; set +e; unmount_all; (exit $status); cleanup' EXIT
+
+# The stand-in browser notes each page it is asked for in $LOGS/browser.log, as
+# "<name>|<file>|<CR LF lines>|<calculator showing>"; its faulty modes are rows below.
+mkdir -p "$WORK/bin" "$LOGS"
+STAND_IN=$WORK/bin/browser
+install -m 755 "$(dirname "${BASH_SOURCE[0]}")/stand_in_browser.py" "$STAND_IN"
+export STAND_IN_LOG=$LOGS/browser.log
+
+# The program copied into folder $1: that folder is "the program's folder". Sets BIN.
+install_program() {
+    mkdir -p "$1"
+    cp "$APP" "$1/"
+    BIN=$1/$(basename "$APP")
+}
+
+# Runs the program with arguments $@ in the background; APP_PID holds it.
+run_program() {
+    "$BIN" "$@" >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+
+calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
+# Waits for the browser's first call and checks that it was asked for file $1.
+browser_asked_for() {
+    for _ in $(seq 200); do [ "$(calls)" -ge 1 ] && break; sleep 0.05; done
+    [ "$(calls)" -ge 1 ] || fail "the browser was not called"
+    local asked
+    asked=$(head -n1 "$LOGS/browser.log" | cut -d'|' -f2)
+    [ "$asked" = "$1" ] || fail "the browser was asked for '$asked', not '$1'"
+}
+
+# Waits for the calculator and ends it with "OK" (a click that also shows the layout is
+# not mirrored: mirrored, "OK" would sit at the left edge).
+end_calculator() {
+    local wid
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear: $(cat "$LOGS/app.log")"
+    press "$wid" Command1
+    wait_exit "$APP_PID" 5 || fail "OK did not end the program"
+}
+
+# Reads the fatal-error message box through AT-SPI, closes it, and checks that it said
+# "Laufzeitfehler '$1'" (and $2, when given) and that the program then ended with status 1.
 expect_error() {
-    local pid=$1 number=$2 text=$3 box shown status=0
-    box=$(wait_window "Tovrik's Brutto-Netto-Rechner" 30) || fail "no error message"
-    shown=$(/usr/bin/python3 "$(dirname "$E2E_LIB")/atspi_view.py" brutto-netto-rechner 10 2>&1 || true)
-    grep -qF "Laufzeitfehler '$number'" <<<"$shown" || fail "not error $number: $shown"
-    grep -qF "$text" <<<"$shown" || fail "the message does not say '$text': $shown"
+    local box status=0
+    box=$(wait_window "$TITLE" 20) || fail "no error message: $(cat "$LOGS/app.log")"
+    for _ in $(seq 20); do
+        $VIEW brutto-netto-rechner 10 >"$LOGS/view" 2>&1 || true
+        grep -q "Laufzeitfehler" "$LOGS/view" && break
+        sleep 0.2
+    done
     focus_window "$box"
     xdotool key Return
-    wait_exit "$pid" 10 || status=$?
+    wait_exit "$APP_PID" 10 || status=$?
+    grep -q "Laufzeitfehler '$1'" "$LOGS/view" && grep -qF "${2:-}" "$LOGS/view" ||
+        fail "expected error $1 ${2:-}, the box said: $(cat "$LOGS/view")"
     [ "$status" -eq 1 ] || fail "exit status $status after the error message"
 }
 
-# The stand-in browser in mode $1 shows the page; short deadline.
-stand_in_page() {
-    STAND_IN_MODE=$1 BNR_BROWSER=$STAND_IN BNR_PAGE_TIMEOUT_MS=2000 show_page "$WORK/seite.htm" 0
+# A stale profile as the program leaves it behind: marker, a browser's files, old.
+stale_profile() {
+    mkdir -p "$1/Default"
+    : >"$1/.brutto-netto-rechner-profile"
+    echo keep >"$1/Default/Preferences"
+    touch -d '2 hours ago' "$1"
 }
-no_browser_left() {
-    for _ in $(seq 40); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done
-    fail "the browser was left running: $(browser_pids)"
+# Checks that the stale profile at $1, outside our reach, came through whole.
+untouched_profile() {
+    [ -f "$1/.brutto-netto-rechner-profile" ] && [ "$(cat "$1/Default/Preferences")" = keep ] ||
+        fail "$1 was touched"
+}
+
+# --- rows -------------------------------------------------------------------------
+
+# The program's folder and the cache on one tmpfs that has a single free page left: the
+# new page breaks off after 4096 bytes in both. The complete old page stays, no
+# cut-off file or temporary file is left, and error 75 ends the program.
+full_disk() {
+    local disk=$WORK/disk
+    mkdir "$disk"
+    mount -t tmpfs -o size=8m,mode=755 bnr-fault-test "$disk" || fail "cannot mount a tmpfs"
+    MOUNTS+=("$disk")
+    install_program "$disk/prog"
+    export XDG_CACHE_HOME=$disk/cache
+    run_program x
+    end_calculator
+    cp "$disk/prog/hilfe.htm" "$WORK/old.htm"
+    rm -f "$LOGS/browser.log"
+
+    dd if=/dev/zero of="$disk/filler" bs=64k 2>/dev/null || true
+    truncate -s -4096 "$disk/filler"
+    run_program x
+    expect_error 75
+    cmp -s "$WORK/old.htm" "$disk/prog/hilfe.htm" || fail "the old page did not survive"
+    [ "$(ls -A "$disk/prog")" = "$(basename "$BIN")"$'\n'hilfe.htm ] ||
+        fail "left behind in the program's folder: $(ls -A "$disk/prog")"
+    ! ls -A "$disk/cache/brutto-netto-rechner" | grep -q hilfe || fail "left behind in the cache"
+    [ "$(calls)" = 0 ] || fail "the browser was called for a page that was not written"
+    umount "$disk"
+}
+
+# A link named hilfe.htm in the program's folder: replaced by the page, its target as it was.
+link_at_help_file() {
+    install_program "$WORK/prog"
+    mkdir -p "$OUTSIDE"
+    echo precious >"$OUTSIDE/victim"
+    ln -s "$OUTSIDE/victim" "$WORK/prog/hilfe.htm"
+    run_program x
+    end_calculator
+    [ ! -L "$WORK/prog/hilfe.htm" ] && grep -q $'st\xe4ndig' "$WORK/prog/hilfe.htm" ||
+        fail "the link was not replaced by the page"
+    [ "$(cat "$OUTSIDE/victim")" = precious ] || fail "the link's target was written"
+    browser_asked_for "$WORK/prog/hilfe.htm"
+}
+
+# A program folder named in Latin-1: the page lands there under that very name, and the
+# browser is asked for it, not for a look-alike with U+FFFD.
+folder_not_utf8() {
+    local prog=$WORK/$'\xdc'bung
+    install_program "$prog"
+    run_program x
+    end_calculator
+    [ -f "$prog/hilfe.htm" ] || fail "no page in the Latin-1 folder"
+    [ ! -e "$WORK/"$'\xef\xbf\xbd'bung ] || fail "a look-alike folder was created"
+    browser_asked_for "$prog/hilfe.htm"
+}
+
+# The sweep of stale profiles meets a profile swapped for a link to another stale
+# profile, and a link inside a stale profile: only our own stale profile goes.
+sweep_meets_links() {
+    local profiles=$XDG_CACHE_HOME/brutto-netto-rechner/browser
+    install_program "$WORK/prog"
+    stale_profile "$OUTSIDE/profile-old"
+    mkdir -p "$OUTSIDE/folder" "$profiles"
+    echo keep >"$OUTSIDE/folder/file"
+    stale_profile "$profiles/profile-stale"
+    ln -s "$OUTSIDE/folder" "$profiles/profile-stale/Default/link"
+    touch -d '2 hours ago' "$profiles/profile-stale"
+    ln -s "$OUTSIDE/profile-old" "$profiles/profile-swapped"
+    run_program x
+    end_calculator
+    [ ! -e "$profiles/profile-stale" ] || fail "the stale profile was not removed"
+    untouched_profile "$OUTSIDE/profile-old"
+    [ "$(cat "$OUTSIDE/folder/file")" = keep ] || fail "a link inside a profile was followed"
+}
+
+# The profiles' base folder is itself a link: nothing in its target is removed, no
+# profile is made there, and the browser is not started (error 429).
+sweep_linked_base() {
+    local cache=$XDG_CACHE_HOME/brutto-netto-rechner
+    install_program "$WORK/prog"
+    stale_profile "$OUTSIDE/base/profile-old"
+    mkdir -p "$cache"
+    ln -s "$OUTSIDE/base" "$cache/browser"
+    run_program x
+    expect_error 429
+    untouched_profile "$OUTSIDE/base/profile-old"
+    [ "$(ls -A "$OUTSIDE/base")" = profile-old ] || fail "a profile was made behind the link"
+    [ "$(calls)" = 0 ] || fail "the browser was started"
+}
+
+# Arguments Qt would take as its own options ask for the help page like any other, and
+# change nothing else: the title stays, the layout is not mirrored, the window is on X.
+qt_option_as_argument() {
+    install_program "$WORK/prog"
+    run_program "$@"
+    end_calculator
+    browser_asked_for "$WORK/prog/hilfe.htm"
+}
+
+# Without a display: one line on standard error and status 1, not Qt's abort. A display
+# that is named but not there ends the same way, after Qt has said which one it tried.
+no_display() {
+    local status=0 dead=4242
+    install_program "$WORK/prog"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BIN" x >"$LOGS/out" 2>"$LOGS/err" ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "status $status without a display"
+    [ ! -s "$LOGS/out" ] && [ "$(wc -l <"$LOGS/err")" -eq 1 ] && grep -q Anzeige "$LOGS/err" ||
+        fail "not one line on standard error: $(cat "$LOGS/out" "$LOGS/err")"
+    [ ! -e "$WORK/prog/hilfe.htm" ] || fail "the help page was written without a display"
+
+    while [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$dead" "$BIN" >/dev/null 2>"$LOGS/err" ||
+        status=$?
+    [ "$status" -eq 1 ] && tail -n1 "$LOGS/err" | grep -q Anzeige ||
+        fail "status $status with a display that is not there: $(cat "$LOGS/err")"
+}
+
+# A page opened through the test driver (a program that only calls showPage) with the
+# stand-in browser in mode $1 and a two-second deadline. With $2 the program must end
+# with error 429 saying $2, without it the call must return quietly. Either way no
+# browser process may be left: we end what cannot show the page, and a stand-in that
+# did ends with its caller.
+faulty_browser() {
+    printf '<html><head><title>Seite</title></head><body>x</body></html>' >"$WORK/seite.htm"
+    STAND_IN_MODE=$1 BNR_PAGE_TIMEOUT_MS=2000 "$(dirname "$APP")/show_page_driver" \
+        "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+    if [ -n "${2:-}" ]; then
+        expect_error 429 "$2"
+    else
+        local status=0
+        wait_exit "$APP_PID" 10 || status=$?
+        [ "$status" -eq 0 ] || fail "the call did not return quietly (status $status): $(cat "$LOGS/app.log")"
+    fi
+    for _ in $(seq 40); do
+        pgrep -f -- "--user-data-dir=$WORK/" >/dev/null || return 0
+        sleep 0.05
+    done
+    fail "a browser was left running"
 }
 
 browser_missing() {
-    BNR_BROWSER="$WORK/no-such-browser" show_page "$WORK/seite.htm" 0
-    expect_error "$DRIVER_PID" 429 "kann nicht gestartet werden"
-}
-browser_exits_at_once() {
-    stand_in_page exit
-    expect_error "$DRIVER_PID" 429 "hat sich beendet, bevor er die Seite zeigen konnte"
-}
-browser_hangs() {
-    stand_in_page hang
-    expect_error "$DRIVER_PID" 429 "hat nicht geantwortet und wurde beendet"
-    no_browser_left
-}
-browser_sends_garbage_then_the_protocol() {
-    stand_in_page garbage
-    driver_returns 10
-    end_browsers
-}
-browser_floods_the_pipe() {
-    stand_in_page flood
-    expect_error "$DRIVER_PID" 429 "unverständliche Daten"
-    no_browser_left
-}
-browser_closes_the_pipe_after_attaching() {
-    stand_in_page close-after-attach
-    expect_error "$DRIVER_PID" 429 "hat sich beendet, bevor die Seite geladen war"
-    no_browser_left
-}
-browser_dies_after_attaching() {
-    stand_in_page die-after-attach
-    expect_error "$DRIVER_PID" 429 "hat sich beendet, bevor die Seite geladen war"
-}
-window_closed_while_the_browser_lives_on() {
-    stand_in_page window-closed
-    driver_returns 10
-    end_browsers
-}
-default_browser_hand_off_fails() {
-    # No Chromium-family browser, no xdg-settings, no x-www-browser and no xdg-open.
-    PATH=/nonexistent show_page "$WORK/seite.htm" 0
-    expect_error "$DRIVER_PID" 429 "Es konnte kein Browser geöffnet werden"
+    BNR_BROWSER="$WORK/no-such-browser" faulty_browser page "kann nicht gestartet werden"
 }
 
-ROWS=(
-    "browser that cannot be started: error 429|browser_missing"
-    "browser that ends at once: error 429|browser_exits_at_once"
-    "browser that hangs: error 429 at the deadline, browser ended|browser_hangs"
-    "browser that sends junk messages among its own: page loads|browser_sends_garbage_then_the_protocol"
-    "browser that floods the pipe without message ends: error 429, browser ended|browser_floods_the_pipe"
-    "browser that closes the pipe after attaching: error 429, browser ended|browser_closes_the_pipe_after_attaching"
-    "browser that dies after attaching: error 429|browser_dies_after_attaching"
-    "window closed while the browser lives on: silence|window_closed_while_the_browser_lives_on"
-    "no browser and a failing default-browser hand-off: error 429|default_browser_hand_off_fails"
-)
-for row in "${ROWS[@]}"; do
-    "${row#*|}"
-    pass "${row%%|*}"
+# Neither a Chromium-family browser nor anything that opens the desktop's default one.
+no_browser_at_all() {
+    unset BNR_BROWSER
+    printf '<html><body>x</body></html>' >"$WORK/seite.htm"
+    PATH=/nonexistent "$(dirname "$APP")/show_page_driver" "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+    expect_error 429 "Es konnte kein Browser geöffnet werden"
+}
+
+# --- the table ----------------------------------------------------------------------
+
+ROW_NAMES=()
+ROW_COMMANDS=()
+row() {
+    local name=$1 command
+    shift
+    printf -v command '%q ' "$@"
+    ROW_NAMES+=("$name")
+    ROW_COMMANDS+=("$command")
+}
+
+row "full disk: the old page survives, error 75" full_disk
+row "link at hilfe.htm: the link is replaced, its target untouched" link_at_help_file
+row "program folder not UTF-8: the page lands in it" folder_not_utf8
+row "sweep meets links: nothing outside is removed" sweep_meets_links
+row "profiles' base folder a link: nothing removed behind it, error 429" sweep_linked_base
+row "-reverse as argument: help page, no mirrored window" qt_option_as_argument -reverse
+row "-title X as argument: help page, the title stays" qt_option_as_argument -title X
+row "-platform offscreen as argument: help page, the window on X" \
+    qt_option_as_argument -platform offscreen
+row "-style as argument: help page" qt_option_as_argument -style fusion
+row "no display: one line, status 1" no_display
+row "browser that cannot be started: error 429" browser_missing
+row "browser that ends at once: error 429" \
+    faulty_browser exit "hat sich beendet, bevor er die Seite zeigen konnte"
+row "browser that hangs: error 429 at the deadline, browser ended" \
+    faulty_browser hang "hat nicht geantwortet und wurde beendet"
+row "browser that sends junk among its messages: the page loads" faulty_browser garbage
+row "browser that floods the pipe without message ends: error 429, browser ended" \
+    faulty_browser flood "unverständliche Daten"
+row "browser that closes the pipe after attaching: error 429, browser ended" \
+    faulty_browser close-after-attach "hat sich beendet, bevor die Seite geladen war"
+row "browser that dies after attaching: error 429" \
+    faulty_browser die-after-attach "hat sich beendet, bevor die Seite geladen war"
+row "window closed while the browser lives on: the call returns quietly" \
+    faulty_browser window-closed
+row "no browser and a failing default-browser hand-off: error 429" no_browser_at_all
+
+# Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
+fresh_state() {
+    rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung
+    mkdir -p "$WORK/home" "$OUTSIDE"
+    export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$STAND_IN
+    unset BNR_PAGE_TIMEOUT_MS
+}
+
+for i in "${!ROW_NAMES[@]}"; do
+    [[ -z "${FAULT_ROWS:-}" || "${ROW_NAMES[i]}" == *$FAULT_ROWS* ]] || continue
+    fresh_state
+    eval "${ROW_COMMANDS[i]}"
+    pass "${ROW_NAMES[i]}"
 done

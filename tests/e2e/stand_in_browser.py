@@ -38,7 +38,9 @@ def note(url):
     log = os.environ.get("STAND_IN_LOG")
     if not log:
         return
-    path = urllib.parse.unquote(url[len("file://"):]) if url.startswith("file://") else url
+    # File names are bytes, in whatever encoding their folder was named.
+    path = urllib.parse.unquote_to_bytes(url[len("file://"):]) if url.startswith("file://") \
+        else url.encode()
     try:
         with open(path, "rb") as f:
             crlf = f.read().count(b"\r\n")
@@ -50,8 +52,9 @@ def note(url):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shown = "yes" if found.returncode == 0 else "no"
-    with open(log, "a") as f:
-        f.write(f"{os.path.basename(sys.argv[0])}|{path}|{crlf}|{shown}\n")
+    with open(log, "ab") as f:
+        f.write(os.path.basename(sys.argv[0]).encode() + b"|" + path +
+                f"|{crlf}|{shown}\n".encode())
 
 
 def address(argv):
