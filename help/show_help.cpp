@@ -47,12 +47,8 @@ void showHelp() {
         writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
     if (written.path.isEmpty())
         fatalError(FatalError::FileAccess, written.failure);
-<<<<<<< HEAD
-    showPage(written.path, false);
-=======
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
     const QUrl url = QUrl::fromEncoded("file://" + written.path.toPercentEncoding("/"));
-    ShowPage(url.toString(QUrl::FullyEncoded), false);
->>>>>>> main
+    showPage(url.toString(QUrl::FullyEncoded), false);
 }

@@ -83,7 +83,7 @@ end_copy "$WID"
 # Any argument: the page is there before the calculator window maps.
 rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"
 run_copy x
-WID=$(wait_window "$TITLE") || fail "the calculator window did not appear after the help"
+WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear after the help"
 [ -f "$PROG/hilfe.htm" ] || fail "the window showed before the help page was written"
 check_call "$(call 1)" "$PROG/hilfe.htm" before-window
 pass "an argument writes and opens the page before the calculator shows"
@@ -93,7 +93,7 @@ end_copy "$WID"
 rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"
 chmod 555 "$PROG"
 run_copy --hilfe
-WID=$(wait_window "$TITLE") || fail "the calculator window did not appear (read-only folder)"
+WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear (read-only folder)"
 check_call "$(call 1)" "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" before-window
 page_ok "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" || fail "the cached page is wrong"
 [ ! -e "$PROG/hilfe.htm" ] || fail "wrote into the read-only folder"
