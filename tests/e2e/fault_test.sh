@@ -101,6 +101,7 @@ untouched_profile() {
 # cut-off file or temporary file is left, and error 75 ends the program.
 full_disk() {
     local disk=$WORK/disk
+    [ "$(id -u)" -eq 0 ] || { SKIPPED="mounting a tmpfs needs root"; return 0; }
     mkdir "$disk"
     mount -t tmpfs -o size=8m,mode=755 bnr-fault-test "$disk" || fail "cannot mount a tmpfs"
     MOUNTS+=("$disk")
@@ -291,7 +292,9 @@ row "window closed while the browser lives on: the call returns quietly" \
 row "no browser and a failing default-browser hand-off: error 429" no_browser_at_all
 
 # Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
+# A row that cannot run here sets SKIPPED to the reason.
 fresh_state() {
+    SKIPPED=""
     rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung
     mkdir -p "$WORK/home" "$OUTSIDE"
     export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$STAND_IN
@@ -302,5 +305,9 @@ for i in "${!ROW_NAMES[@]}"; do
     [[ -z "${FAULT_ROWS:-}" || "${ROW_NAMES[i]}" == *$FAULT_ROWS* ]] || continue
     fresh_state
     eval "${ROW_COMMANDS[i]}"
-    pass "${ROW_NAMES[i]}"
+    if [ -n "$SKIPPED" ]; then
+        echo "skipped: ${ROW_NAMES[i]} ($SKIPPED)"
+    else
+        pass "${ROW_NAMES[i]}"
+    fi
 done
