@@ -26,6 +26,10 @@ int lifted(int fd) {
 // Starts `argv` in a session of its own and returns 0 and its pid in `*pid`, or an errno.
 // `childFds`, when given, become the child's fds 3 to 6.
 int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
+    // The middle process below hands the browser's pid back through this.
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
+        return errno;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -49,12 +53,9 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
 
     // A short-lived middle process starts the browser and ends at once, so the browser
     // is adopted by init and never lingers as our zombie. The middle one only calls
-    // posix_spawn and _exit, with everything prepared beforehand.
-    // It hands the browser's pid back through `pidPipe`. QProcess::startDetached would do
-    // the double start too, but cannot pass the pipe ends as fds 3 to 6.
-    int pidPipe[2];
-    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
-        return errno;
+    // posix_spawn, write and _exit, with everything prepared beforehand.
+    // QProcess::startDetached does the same double start but cannot pass the pipe ends
+    // as fds 3 to 6.
     int result = 0;
     const pid_t middle = ::fork();
     if (middle == 0) {
