@@ -31,10 +31,12 @@ namespace {
 
 using Number = std::optional<double>;
 
-// Writes `value` into `target` only when it is a finite number.
-void store(QString& target, Number value, const QLocale& locale) {
-    if (value && std::isfinite(*value))
-        target = ToAmountText(*value, locale);
+// Writes `value` into `target` only when it is a finite number; says whether it did.
+bool store(QString& target, Number value, const QLocale& locale) {
+    if (!value || !std::isfinite(*value))
+        return false;
+    target = ToAmountText(*value, locale);
+    return true;
 }
 
 // Applies `op` when all operands were read; a missing operand fails the statement.
@@ -52,35 +54,44 @@ Number rounded(Number x) {
 
 } // namespace
 
-void RecalcFromNet(Fields& f, const QLocale& locale) {
+WrittenAmounts RecalcFromNet(Fields& f, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = ToNumber(f.steuersatz, locale);
-    store(f.steuer,
-          rounded(compute([](double n, double r) { return n * r / 100.0; },
-                          ToNumber(f.netto, locale), rate)),
-          locale);
-    store(f.brutto,
-          compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
-          locale);
+    written.tax = store(f.steuer,
+                        rounded(compute([](double n, double r) { return n * r / 100.0; },
+                                        ToNumber(f.netto, locale), rate)),
+                        locale);
+    written.gross =
+        store(f.brutto,
+              compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
+              locale);
+    return written;
 }
 
-void RecalcFromTax(Fields& f, const QLocale& locale) {
+WrittenAmounts RecalcFromTax(Fields& f, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = ToNumber(f.steuersatz, locale);
-    store(f.netto,
-          rounded(compute([](double t, double r) { return t * 100.0 / r; },
-                          ToNumber(f.steuer, locale), rate)),
-          locale);
-    store(f.brutto,
-          compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
-          locale);
+    written.net = store(f.netto,
+                        rounded(compute([](double t, double r) { return t * 100.0 / r; },
+                                        ToNumber(f.steuer, locale), rate)),
+                        locale);
+    written.gross =
+        store(f.brutto,
+              compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
+              locale);
+    return written;
 }
 
-void RecalcFromGross(Fields& f, const QLocale& locale) {
+WrittenAmounts RecalcFromGross(Fields& f, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = ToNumber(f.steuersatz, locale);
-    store(f.netto,
-          rounded(compute([](double g, double r) { return g / (r / 100.0 + 1.0); },
-                          ToNumber(f.brutto, locale), rate)),
-          locale);
-    store(f.steuer,
-          compute(std::minus<double>(), ToNumber(f.brutto, locale), ToNumber(f.netto, locale)),
-          locale);
+    written.net = store(f.netto,
+                        rounded(compute([](double g, double r) { return g / (r / 100.0 + 1.0); },
+                                        ToNumber(f.brutto, locale), rate)),
+                        locale);
+    written.tax =
+        store(f.steuer,
+              compute(std::minus<double>(), ToNumber(f.brutto, locale), ToNumber(f.netto, locale)),
+              locale);
+    return written;
 }

@@ -11,7 +11,15 @@ struct Fields {
     QString steuersatz;
 };
 
+// Which amounts a rule run wrote. A statement that failed leaves its field's flag
+// false, so the window can tell a result from a text left over from earlier input.
+struct WrittenAmounts {
+    bool net = false;
+    bool tax = false;
+    bool gross = false;
+};
+
 // Each rule starts from the field being edited and rewrites the other two amounts.
-void RecalcFromNet(Fields& f, const QLocale& locale);
-void RecalcFromTax(Fields& f, const QLocale& locale);
-void RecalcFromGross(Fields& f, const QLocale& locale);
+WrittenAmounts RecalcFromNet(Fields& f, const QLocale& locale);
+WrittenAmounts RecalcFromTax(Fields& f, const QLocale& locale);
+WrittenAmounts RecalcFromGross(Fields& f, const QLocale& locale);
