@@ -13,6 +13,8 @@ pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
 # the accessibility bus, a Wayland compositor, an X11 window manager.
 pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db weston
             wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
+# A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.
+pkgs_test+=(qt6ct)
 
 want=("${pkgs_build[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${pkgs_test[@]}"); fi
