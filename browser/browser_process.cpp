@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 // Lifts `fd` to 10 or above, out of the way of the numbers 3 to 6 the child expects.

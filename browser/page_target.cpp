@@ -11,7 +11,7 @@ QUrl pageUrl(const QString& target) {
         return QUrl::fromLocalFile(path.isEmpty() ? QStringLiteral("/") : path);
     }
 
-    const QUrl url(target, QUrl::StrictMode);
+    QUrl url(target, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative())
         return {};
     const QString scheme = url.scheme();

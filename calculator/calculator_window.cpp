@@ -156,15 +156,15 @@ void CalculatorWindow::closeEvent(QCloseEvent* event) {
     endProgram();
 }
 
-Fields CalculatorWindow::texts() const {
+AmountTexts CalculatorWindow::texts() const {
     return {netEdit->text(), taxEdit->text(), grossEdit->text(), rateBox->currentText()};
 }
 
-void CalculatorWindow::apply(const Fields& f) {
+void CalculatorWindow::apply(const AmountTexts& f) {
     // Only fields whose text changed are written: rewriting the one being edited
     // would move its cursor and drop its undo history.
-    for (auto [edit, text] : {std::pair{netEdit, &f.netto}, std::pair{taxEdit, &f.steuer},
-                              std::pair{grossEdit, &f.brutto}}) {
+    for (auto [edit, text] :
+         {std::pair{netEdit, &f.net}, std::pair{taxEdit, &f.tax}, std::pair{grossEdit, &f.gross}}) {
         if (edit->text() != *text)
             edit->setText(*text);
     }
@@ -178,7 +178,7 @@ void CalculatorWindow::changeEvent(QEvent* event) {
 }
 
 void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
-    Fields f = texts();
+    AmountTexts f = texts();
     const WrittenAmounts written = rule(f, QLocale::system());
     apply(f);
     // The field a rule reads from is current: the others were just computed from it,
@@ -193,15 +193,15 @@ void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
 }
 
 void CalculatorWindow::recalcFromNet() {
-    recalc(&RecalcFromNet, netEdit);
+    recalc(&::recalcFromNet, netEdit);
 }
 
 void CalculatorWindow::recalcFromTax() {
-    recalc(&RecalcFromTax, taxEdit);
+    recalc(&::recalcFromTax, taxEdit);
 }
 
 void CalculatorWindow::recalcFromGross() {
-    recalc(&RecalcFromGross, grossEdit);
+    recalc(&::recalcFromGross, grossEdit);
 }
 
 void CalculatorWindow::showMarks() {
@@ -211,7 +211,7 @@ void CalculatorWindow::showMarks() {
     for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
         const QString text = edit->text();
         // An empty field is no error, and there is nothing in it to be out of date.
-        const bool unreadable = !text.isEmpty() && !ToNumber(text, locale).has_value();
+        const bool unreadable = !text.isEmpty() && !toNumber(text, locale).has_value();
         const bool stale = !text.isEmpty() && staleEdits.contains(edit);
         markEdit(edit, palette(), unreadable, stale);
     }

@@ -53,11 +53,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    using Rule = WrittenAmounts (*)(Fields&, const QLocale&);
+    using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
     // Runs `rule`, which reads `source`, and writes its results into the fields.
     void recalc(Rule rule, QLineEdit* source);
-    Fields texts() const;
-    void apply(const Fields& f);
+    AmountTexts texts() const;
+    void apply(const AmountTexts& f);
     // Shows which fields cannot be read as a number and which are left over from
     // earlier input (see `staleEdits`).
     void showMarks();

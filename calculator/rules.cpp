@@ -2,96 +2,113 @@
 //
 // Every rule is two statements run in order; each writes one field:
 //
-//   from net:    steuer  <- Round2(netto * satz / 100)
-//                brutto  <- steuer + netto
-//   from tax:    netto   <- Round2(steuer * 100 / satz)
-//                brutto  <- steuer + netto
-//   from gross:  netto   <- Round2(brutto / (satz / 100 + 1))
-//                steuer  <- brutto - netto
+//   from net:    tax    <- roundToCents(net * rate / 100)
+//                gross  <- tax + net
+//   from tax:    net    <- roundToCents(tax * 100 / rate)
+//                gross  <- tax + net
+//   from gross:  net    <- roundToCents(gross / (rate / 100 + 1))
+//                tax    <- gross - net
 //
-// Only the first statement rounds; the second only formats. The second statement
-// reads the field the first one wrote, as it stands after the first.
+// The texts are read as exact decimals and every statement computes exactly, the
+// divisions included, so the only rounding is the one to whole cents when the result
+// is written: an exact half cent goes to the even cent. The second statement reads the
+// field the first one wrote, as it stands after the first; it only carries more than
+// two decimals when the user typed more, and is then rounded the same way.
 //
-// A statement fails when a text is not a number, or the result is not finite
-// (division by zero, overflow). A failed statement leaves its field as it was, says
-// nothing, and the next statement runs all the same. The field being edited and the
-// rate are never written.
+// A statement fails when a text is not a number or it would divide by zero. A failed
+// statement leaves its field as it was, says nothing, and the next statement runs all
+// the same. The field being edited and the rate are never written.
 //
-// Example, German settings, rate 0, net 100, the user types 5 into the tax field:
-// statement 1 divides by zero and fails, so the net stays "100"; statement 2 gives
-// 5 + 100 and the gross becomes "105,00".
+// Example, German settings, rate 19, the user types 42,50 into the net field:
+// 42,50 * 19 / 100 is exactly 8,075, half a cent above 8,07, so the tax becomes the
+// even "8,08", and the gross "50,58". Had the rate been 0 and the user typed 5 into the
+// tax field with net 100, statement 1 would divide by zero and fail, the net would
+// stay "100", and statement 2 would make the gross "105,00".
 #include "calculator/rules.h"
 
 #include "common/numbers.h"
 
-#include <cmath>
 #include <optional>
 
 namespace {
 
-using Number = std::optional<double>;
+using Number = std::optional<mpq_class>;
 
-// Writes `value` into `target` only when it is a finite number; says whether it did.
-bool store(QString& target, Number value, const QLocale& locale) {
-    if (!value || !std::isfinite(*value))
+// Writes `value` into `target` when the statement produced one; says whether it did.
+bool store(QString& target, const Number& value, const QLocale& locale) {
+    if (!value)
         return false;
-    target = ToAmountText(*value, locale);
+    target = toAmountText(*value, locale);
     return true;
 }
 
 // Applies `op` when all operands were read; a missing operand fails the statement.
-template <typename Op, typename... Args> Number compute(Op op, Args... args) {
+template <typename Op, typename... Args> Number compute(Op op, const Args&... args) {
     if ((!args || ...))
         return std::nullopt;
     return op(*args...);
 }
 
-Number rounded(Number x) {
-    if (x && std::isfinite(*x))
-        return Round2(*x);
-    return std::nullopt;
-}
-
 } // namespace
 
-WrittenAmounts RecalcFromNet(Fields& f, const QLocale& locale) {
+WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
-    const Number rate = ToNumber(f.steuersatz, locale);
-    written.tax = store(f.steuer,
-                        rounded(compute([](double n, double r) { return n * r / 100.0; },
-                                        ToNumber(f.netto, locale), rate)),
-                        locale);
+    const Number rate = toNumber(texts.rate, locale);
+    const Number net = toNumber(texts.net, locale);
+    written.tax =
+        store(texts.tax,
+              compute([](const mpq_class& n,
+                         const mpq_class& r) -> Number { return roundToCents(n * r / 100); },
+                      net, rate),
+              locale);
     written.gross =
-        store(f.brutto,
-              compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
+        store(texts.gross,
+              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; },
+                      toNumber(texts.tax, locale), net),
               locale);
     return written;
 }
 
-WrittenAmounts RecalcFromTax(Fields& f, const QLocale& locale) {
+WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
-    const Number rate = ToNumber(f.steuersatz, locale);
-    written.net = store(f.netto,
-                        rounded(compute([](double t, double r) { return t * 100.0 / r; },
-                                        ToNumber(f.steuer, locale), rate)),
+    const Number rate = toNumber(texts.rate, locale);
+    const Number tax = toNumber(texts.tax, locale);
+    written.net = store(texts.net,
+                        compute(
+                            [](const mpq_class& t, const mpq_class& r) -> Number {
+                                if (sgn(r) == 0)
+                                    return std::nullopt;
+                                return roundToCents(t * 100 / r);
+                            },
+                            tax, rate),
                         locale);
     written.gross =
-        store(f.brutto,
-              compute(std::plus<double>(), ToNumber(f.steuer, locale), ToNumber(f.netto, locale)),
+        store(texts.gross,
+              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; }, tax,
+                      toNumber(texts.net, locale)),
               locale);
     return written;
 }
 
-WrittenAmounts RecalcFromGross(Fields& f, const QLocale& locale) {
+WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
-    const Number rate = ToNumber(f.steuersatz, locale);
-    written.net = store(f.netto,
-                        rounded(compute([](double g, double r) { return g / (r / 100.0 + 1.0); },
-                                        ToNumber(f.brutto, locale), rate)),
+    const Number rate = toNumber(texts.rate, locale);
+    const Number gross = toNumber(texts.gross, locale);
+    written.net = store(texts.net,
+                        compute(
+                            [](const mpq_class& g, const mpq_class& r) -> Number {
+                                const mpq_class divisor = r / 100 + 1;
+                                if (sgn(divisor) == 0)
+                                    return std::nullopt;
+                                return roundToCents(g / divisor);
+                            },
+                            gross, rate),
                         locale);
     written.tax =
-        store(f.steuer,
-              compute(std::minus<double>(), ToNumber(f.brutto, locale), ToNumber(f.netto, locale)),
+        store(texts.tax,
+              compute([](const mpq_class& g, const mpq_class& n) -> Number { return g - n; }, gross,
+                      toNumber(texts.net, locale)),
               locale);
+
     return written;
 }

@@ -4,11 +4,11 @@
 #include <QString>
 
 // The texts of the calculator's four fields, as the rules read and write them.
-struct Fields {
-    QString netto;
-    QString steuer;
-    QString brutto;
-    QString steuersatz;
+struct AmountTexts {
+    QString net;
+    QString tax;
+    QString gross;
+    QString rate;
 };
 
 // Which amounts a rule run wrote. A statement that failed leaves its field's flag
@@ -20,6 +20,6 @@ struct WrittenAmounts {
 };
 
 // Each rule starts from the field being edited and rewrites the other two amounts.
-WrittenAmounts RecalcFromNet(Fields& f, const QLocale& locale);
-WrittenAmounts RecalcFromTax(Fields& f, const QLocale& locale);
-WrittenAmounts RecalcFromGross(Fields& f, const QLocale& locale);
+WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale);
+WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale);
+WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale);

@@ -1,74 +1,140 @@
 #include "common/numbers.h"
 
+#include <QStringView>
+
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-std::optional<double> ToNumber(const QString& text, const QLocale& locale) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
+namespace {
 
-    // Accept the locale's signs as well as the ASCII ones, so a minus typed on any
-    // keyboard works; then rebuild the number in C notation for the conversion.
-    int pos = 0;
+// The locale's zero as one code point: Qt gives it as a string, which is a surrogate
+// pair for the digits outside the Basic Multilingual Plane.
+char32_t zeroOf(const QLocale& locale) {
+    const QString zero = locale.zeroDigit();
+    if (zero.isEmpty())
+        return U'0';
+    return QStringView(zero).toUcs4().value(0, U'0');
+}
+
+// Cuts `prefix` off the front of `rest`; false when `rest` does not start with it.
+bool take(QStringView& rest, QStringView prefix) {
+    if (prefix.isEmpty() || !rest.startsWith(prefix))
+        return false;
+    rest = rest.mid(prefix.size());
+    return true;
+}
+
+// The value 0..9 of the digit starting `rest` (ASCII or the locale's), and how many
+// UTF-16 units it takes; -1 when it is no digit.
+int digitAt(QStringView rest, char32_t zero, qsizetype& units) {
+    const QChar first = rest.front();
+    char32_t code = first.unicode();
+    units = 1;
+    if (first.isHighSurrogate() && rest.size() > 1 && rest.at(1).isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(first, rest.at(1));
+        units = 2;
+    }
+    if (code >= U'0' && code <= U'9')
+        return int(code - U'0');
+    if (code >= zero && code <= zero + 9)
+        return int(code - zero);
+    return -1;
+}
+
+// x in cents, rounded to a whole number with an exact half going to the even one.
+mpz_class wholeCents(const mpq_class& x) {
+    const mpz_class scaled = x.get_num() * 100;
+    const mpz_class& den = x.get_den(); // always positive
+    mpz_class cents, remainder;
+    mpz_fdiv_qr(cents.get_mpz_t(), remainder.get_mpz_t(), scaled.get_mpz_t(), den.get_mpz_t());
+    // cents <= x * 100 < cents + 1; twice the remainder against the denominator decides.
+    const int side = cmp(mpz_class(remainder * 2), den);
+    if (side > 0 || (side == 0 && mpz_odd_p(cents.get_mpz_t())))
+        ++cents;
+    return cents;
+}
+
+} // namespace
+
+std::optional<mpq_class> toNumber(const QString& text, const QLocale& locale) {
+    QStringView rest = QStringView(text).trimmed();
+
+    // The locale's own signs first: some carry a direction mark before the hyphen.
     bool negative = false;
-    for (const QString& minus : {locale.negativeSign(), QStringLiteral("-")}) {
-        if (!minus.isEmpty() && t.startsWith(minus)) {
+    const QString minuses[] = {locale.negativeSign(), QStringLiteral("-"), QString(QChar(0x2212))};
+    for (const QString& minus : minuses) {
+        if (take(rest, minus)) {
             negative = true;
-            pos = minus.size();
             break;
         }
     }
-    if (!negative) {
-        for (const QString& plus : {locale.positiveSign(), QStringLiteral("+")}) {
-            if (!plus.isEmpty() && t.startsWith(plus)) {
-                pos = plus.size();
-                break;
-            }
-        }
-    }
+    if (!negative && !take(rest, locale.positiveSign()))
+        take(rest, u"+");
 
     const QString decimal = locale.decimalPoint();
-    QString c = negative ? QStringLiteral("-") : QString();
-    bool seenDecimal = false;
-    int digits = 0;
-    while (pos < t.size()) {
-        if (!seenDecimal && t.mid(pos, decimal.size()) == decimal) {
-            seenDecimal = true;
-            c += u'.';
-            pos += decimal.size();
+    const char32_t zero = zeroOf(locale);
+    std::string digits; // ASCII, for GMP
+    digits.reserve(size_t(rest.size()) + 1);
+    qsizetype decimals = -1; // digits after the separator, -1 while none seen
+    while (!rest.isEmpty()) {
+        if (decimals < 0 && take(rest, decimal)) {
+            decimals = 0;
             continue;
         }
-        const QChar ch = t.at(pos);
-        if (ch < u'0' || ch > u'9')
+        qsizetype units = 0;
+        const int d = digitAt(rest, zero, units);
+        if (d < 0)
             return std::nullopt;
-        c += ch;
-        ++digits;
-        ++pos;
+        digits += char('0' + d);
+        if (decimals >= 0)
+            ++decimals;
+        rest = rest.mid(units);
     }
-    if (digits == 0)
+    if (digits.empty())
         return std::nullopt;
 
-    bool ok = false;
-    const double value = c.toDouble(&ok); // C locale: the text is ours now
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
+    mpz_class numerator(digits, 10);
+    if (negative)
+        numerator = -numerator;
+    mpz_class denominator;
+    mpz_ui_pow_ui(denominator.get_mpz_t(), 10,
+                  static_cast<unsigned long>(std::max<qsizetype>(decimals, 0)));
+    mpq_class value(numerator, denominator);
+    value.canonicalize();
     return value;
 }
 
-double Round2(double x) {
-    // nearbyint follows the default rounding mode, round-half-to-even.
-    return std::nearbyint(x * 100.0) / 100.0;
+mpq_class roundToCents(const mpq_class& x) {
+    mpq_class result(wholeCents(x), 100);
+    result.canonicalize();
+    return result;
 }
 
-QString ToAmountText(double x, const QLocale& locale) {
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    QString text = plain.toString(x, 'f', 2);
-    // -0.001 and -0.0 would read "-0,00"; a zero has no sign.
-    const bool allZero =
-        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-    if (allZero)
-        text = plain.toString(0.0, 'f', 2);
+QString toAmountText(const mpq_class& x, const QLocale& locale) {
+    mpz_class cents = wholeCents(x);
+    const bool negative = sgn(cents) < 0; // a zero has no sign
+    if (negative)
+        cents = -cents;
+    std::string digits = cents.get_str(10);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+
+    const char32_t zero = zeroOf(locale);
+    QString text;
+    text.reserve(qsizetype(digits.size()) * 2 + 8);
+    if (negative)
+        text += locale.negativeSign();
+    const size_t point = digits.size() - 2;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i == point)
+            text += locale.decimalPoint();
+        const char32_t digit = zero + char32_t(digits[i] - '0');
+        if (QChar::requiresSurrogates(digit)) {
+            text += QChar(QChar::highSurrogate(digit));
+            text += QChar(QChar::lowSurrogate(digit));
+        } else {
+            text += QChar(char16_t(digit));
+        }
+    }
     return text;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <QString>
+#include <QStringView>
 #include <optional>
 
-// The help page, one entry per line, without line ends. Blanks at the start and the
-// end of a line are part of it.
-QStringList helpPageLines();
+// The help page as the program writes it: the text of the resource help_page.htm
+// (UTF-8, LF) with the maker's texts put in for its {{placeholders}}.
+QString helpPageText();
 
-// Each line followed by CR LF, in Windows-1252. Empty when a character has no
-// Windows-1252 byte: the page must never carry a substitute character.
-std::optional<QByteArray> toWindows1252Lines(const QStringList& lines);
+// `text` in Windows-1252 with every LF turned into CR LF. Empty when a character has
+// no Windows-1252 byte: the page must never carry a substitute character.
+std::optional<QByteArray> toWindows1252CrLf(QStringView text);
 
-// The file's bytes: helpPageLines() through toWindows1252Lines().
+// The file's bytes: helpPageText() through toWindows1252CrLf().
 QByteArray helpPageBytes();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, then configures
-# and builds a Release build in build/. Used by ./run and ./test.
+# and builds a Release build in build/: the program alone, or with --test the tests
+# and benchmarks too, after the format and static checks (scripts/lint.sh), so that a
+# finding fails before anything is compiled. Used by ./run and ./test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Build and runtime.
-pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libgmp-dev
             fonts-liberation qt6-wayland)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
 pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
@@ -13,6 +15,8 @@ pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
 # the accessibility bus, a Wayland compositor, an X11 window manager.
 pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db weston
             wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
+# The format and static checks.
+pkgs_test+=(clang-format clang-tidy)
 # A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.
 pkgs_test+=(qt6ct)
 
@@ -34,5 +38,13 @@ if [ "${#missing[@]}" -gt 0 ]; then
   fi
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
+if [ "${1:-}" = "--test" ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+    scripts/lint.sh build
+    cmake --build build
+else
+    # A build/ that ./test configured keeps its tests; only the program is built.
+    [ -f build/CMakeCache.txt ] ||
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build build --target brutto-netto-rechner
+fi

@@ -11,7 +11,7 @@ source "$(dirname "$E2E_LIB")/show_page_lib.sh"
 VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 start_x
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 start_app
-WID=$(wait_window "Tovrik's Brutto-Netto-Rechner") || fail "the window did not appear"
+WID=$(wait_window "$TITLE") || fail "the window did not appear"
 focus_window "$WID"
 xdotool type --delay 30 "119"
 
@@ -52,8 +52,8 @@ check_view
 pass "AT-SPI lists every control of the calculator by German name and role, with the amounts"
 
 # The information window adds a dialog; its lines are separators, not frames.
-click_at "$WID" 128 8
-wait_window Informationen >/dev/null || fail "the information window did not appear"
+press "$WID" Command4
+wait_window "$INFO_TITLE" >/dev/null || fail "the information window did not appear"
 cat >>"$WORK/expected" <<'VIEW'
 dialog | Informationen |  | 
   link | Tovrik Haberland |  | 

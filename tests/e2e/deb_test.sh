@@ -25,12 +25,12 @@ pass "package dependencies: $depends; recommends: $recommends; suggests: $sugges
 # Informational tags are listed too, so that the hardening ones can be refused:
 # lintian reports a missing hardening flag only as information. Overridden tags
 # ("O:") carry their reason in the package's override file.
-lintian --fail-on error,warning --info --show-overrides "$deb" >"$WORK/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$WORK/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$WORK/lintian.log")"
 if grep -qE '^[EW]: |^I: .*hardening-' "$WORK/lintian.log"; then
     fail "lintian: $(cat "$WORK/lintian.log")"
 fi
-grep -E '^[A-Z]: ' "$WORK/lintian.log" | sed 's/^/  /' || true
+grep -E '^[EWIO]: ' "$WORK/lintian.log" | sed 's/^/  /' || true
 pass "lintian: no error, warning or hardening tag"
 
 if [ "$(id -u)" -ne 0 ]; then

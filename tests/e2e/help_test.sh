@@ -5,10 +5,6 @@
 source "$E2E_LIB"
 start_x
 
-TITLE="Tovrik's Brutto-Netto-Rechner"
-HILFE="220 8"
-OK="220 148"
-
 # Everything here is also used by an unprivileged user in the read-only cases.
 chmod 755 "$WORK"
 LOGS=$WORK/logs
@@ -81,7 +77,7 @@ page_ok() {
 }
 end_copy() {
     local wid=$1
-    click_at "$wid" $OK
+    press "$wid" Command1
     wait_exit "$APP_PID" 5 || fail "OK did not end the program"
 }
 
@@ -92,11 +88,11 @@ WID=$(wait_window "$TITLE") || fail "the calculator window did not appear"
 sleep 0.3
 [ ! -e "$PROG/hilfe.htm" ] && [ "$(calls)" = 0 ] || fail "help written without an argument"
 pass "no argument: no help page"
-click_at "$WID" $HILFE
+press "$WID" Command6
 check_call "$(call 1)" "$PROG/hilfe.htm"
 page_ok "$PROG/hilfe.htm" || fail "the written page is not the help page"
 rm "$PROG/hilfe.htm"
-click_at "$WID" $HILFE
+press "$WID" Command6
 check_call "$(call 2)" "$PROG/hilfe.htm"
 [ ! -e "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" ] || fail "the cache was used needlessly"
 pass "each Hilfe writes the page beside the program and opens it"

@@ -3,28 +3,9 @@
 # ink reaches the edge of the control's inner area.
 source "$E2E_LIB"
 start_x
-TITLE="Tovrik's Brutto-Netto-Rechner"
-
-# Controls in unscaled pixels: name, kind (B button, E field, C combo box, L label),
-# left, top, width, height.
-CONTROLS="Command4 B 72 0 113 17
-Command6 B 192 0 57 17
-Label1_0 L 8 32 41 17
-netto E 72 32 105 25
-Command2 B 192 32 57 25
-Label1_2 L 8 64 41 17
-steuer E 72 64 105 25
-Command5 B 192 64 57 25
-Label1_1 L 8 96 41 17
-brutto E 72 96 105 25
-Command3 B 192 96 57 25
-Label1_3 L 8 136 57 17
-steuersatz C 72 136 89 21
-Label2 L 160 136 17 25
-Command1 B 192 136 57 25"
-
-# Fails unless every control's ink in screenshot $1, taken at scale $2, keeps off the
-# edges: all four for framed controls (inside their frame), right and bottom for labels.
+# Fails unless the ink of every calculator control (lib.sh) in screenshot $1, taken at
+# scale $2, keeps off the edges: all four for framed controls (inside their frame),
+# right and bottom for labels.
 check_unclipped() {
     local shot=$1 scale=$2 name kind x y w h
     while read -r name kind x y w h; do
@@ -40,7 +21,7 @@ check_unclipped() {
         if [ "$kind" != L ]; then
             [ "$ix" -ge 2 ] && [ "$iy" -ge 2 ] || fail "$name is clipped at the left or top at scale $scale"
         fi
-    done <<<"$CONTROLS"
+    done <<<"$CALCULATOR_CONTROLS"
 }
 
 for scale in 2 1.5; do

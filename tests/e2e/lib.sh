@@ -90,6 +90,53 @@ click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# The windows' titles, and their controls by object name: kind (B button, E field,
+# C combo box, L label), left, top, width, height, in pixels inside the window: the
+# twips of calculator_window.cpp and info_dialog.cpp divided by 15.
+TITLE="Tovrik's Brutto-Netto-Rechner"
+INFO_TITLE=Informationen
+CALCULATOR_CONTROLS="Command4 B 72 0 113 17
+Command6 B 192 0 57 17
+Label1_0 L 8 32 41 17
+netto E 72 32 105 25
+Command2 B 192 32 57 25
+Label1_2 L 8 64 41 17
+steuer E 72 64 105 25
+Command5 B 192 64 57 25
+Label1_1 L 8 96 41 17
+brutto E 72 96 105 25
+Command3 B 192 96 57 25
+Label1_3 L 8 136 57 17
+steuersatz C 72 136 89 21
+Label2 L 160 136 17 25
+Command1 B 192 136 57 25"
+INFO_CONTROLS="zu B 8 168 185 25"
+
+# Echoes the centre of the control named $1 as "x y", in pixels inside its window.
+centre() {
+    awk -v name="$1" '$1 == name { print int($3 + $5 / 2), int($4 + $6 / 2); found = 1 }
+        END { exit !found }' <<<"$CALCULATOR_CONTROLS
+$INFO_CONTROLS" || fail "no control named $1"
+}
+
+# Clicks button $3 (default 1) on the control named $2 in window $1.
+press() {
+    local x y
+    read -r x y < <(centre "$2")
+    xdotool mousemove --window "$1" "$x" "$y" click "${3:-1}"
+}
+
+# Waits up to $3 seconds (default 10) until process $1 shows exactly $2 windows, e.g.
+# 2 while a context menu is open over its window and 1 once the menu has gone.
+wait_window_count() {
+    local pid=$1 count=$2 limit=${3:-10}
+    for _ in $(seq $((limit * 20))); do
+        [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = "$count" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 # Puts $1 on the clipboard, held by an xclip in the background.
 set_clipboard() {

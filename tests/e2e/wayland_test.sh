@@ -14,22 +14,25 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; 
 WESTON=$(timeout 20 xdotool search --sync --classname weston | head -n1)
 
 WAYLAND_DISPLAY=$SOCKET QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LC_ALL=de_DE.UTF-8 start_app
-# The window's top-left corner inside weston's output, and a pixel inside its net field.
+# The window's top-left corner inside weston's output, a pixel inside its net field
+# and the net field's "Kopieren", all inside weston's output.
 X0=$(((640 - 256) / 2)); Y0=$(((400 - 162) / 2))
+read -r x y < <(centre netto); NET="$((X0 + x)) $((Y0 + y))"
+read -r x y < <(centre Command2); COPY_NET="$((X0 + x)) $((Y0 + y))"
 pixel() { import -window "$WESTON" "$WORK/out.png" && convert "$WORK/out.png" -format "%[hex:p{$1,$2}]" info:; }
-for _ in $(seq 100); do [ "$(pixel $((X0 + 100)) $((Y0 + 44)))" = FFFFFF ] && break; sleep 0.1; done
-[ "$(pixel $((X0 + 100)) $((Y0 + 44)))" = FFFFFF ] || fail "the window did not appear on weston"
+for _ in $(seq 100); do [ "$(pixel $NET)" = FFFFFF ] && break; sleep 0.1; done
+[ "$(pixel $NET)" = FFFFFF ] || fail "the window did not appear on weston"
 grep -q 'xdg_toplevel@[0-9]*\.set_title' "$WORK/app.log" || fail "the program is not a Wayland client"
 pass "the window is shown by weston"
 
 focus_window "$WESTON"
 xdotool type --delay 50 "119"
 sleep 0.3
-xdotool mousemove --window "$WESTON" $((X0 + 220)) $((Y0 + 44)) click 1
+xdotool mousemove --window "$WESTON" $COPY_NET click 1
 for _ in $(seq 100); do grep -q 'xdg_toplevel@[0-9]*\.destroy()' "$WORK/app.log" && break; sleep 0.05; done
 grep -q 'xdg_toplevel@[0-9]*\.destroy()' "$WORK/app.log" || fail "the window stayed after Kopieren"
 sleep 0.3
-[ "$(pixel $((X0 + 100)) $((Y0 + 44)))" != FFFFFF ] || fail "the window is still on the output"
+[ "$(pixel $NET)" != FFFFFF ] || fail "the window is still on the output"
 got=$(WAYLAND_DISPLAY=$SOCKET timeout 5 wl-paste --no-newline) || fail "wl-paste read nothing"
 [ "$got" = "100,00" ] || fail "wl-paste read '$got', expected 100,00"
 pass "Kopieren on Wayland: the window went, wl-paste reads 100,00"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using Rule = WrittenAmounts (*)(Fields&, const QLocale&);
+using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
 Q_DECLARE_METATYPE(Rule)
 
 class TestRules : public QObject {
@@ -19,11 +19,12 @@ private slots:
 void TestRules::rules_data() {
     QTest::addColumn<Rule>("rule");
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("before"); // netto, steuer, brutto, steuersatz
-    QTest::addColumn<QStringList>("after");  // netto, steuer, brutto
+    QTest::addColumn<QStringList>("before"); // net, tax, gross, rate
+    QTest::addColumn<QStringList>("after");  // net, tax, gross
 
-    const Rule net = &RecalcFromNet, tax = &RecalcFromTax, gross = &RecalcFromGross;
-    auto row = [](const char* name, Rule r, const char* loc, QStringList b, QStringList a) {
+    const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
+    auto row = [](const char* name, Rule r, const char* loc, const QStringList& b,
+                  const QStringList& a) {
         QTest::newRow(name) << r << QString::fromLatin1(loc) << b << a;
     };
 
@@ -34,9 +35,40 @@ void TestRules::rules_data() {
     row("net 12,5 at 1 %: tie to even, sum not rounded", net, "de_DE", {"12,5", "", "", "1"},
         {"12,5", "0,12", "12,62"});
     row("negative net", net, "de_DE", {"-100", "", "", "19"}, {"-100", "-19,00", "-119,00"});
-    row("net with three decimals: sum formatted, not pre-rounded", net, "de_DE",
-        {"10,005", "", "", "0"}, {"10,005", "0,00", "10,01"});
+    row("net with U+2212 minus", net, "de_DE", {u"\u22128"_qs, "", "", "19"},
+        {u"\u22128"_qs, "-1,52", "-9,52"});
     row("gross to net, 7 %, rounded", gross, "de_DE", {"", "", "10", "7"}, {"9,35", "0,65", "10"});
+
+    // Ties are decided on the exact value, not on its binary neighbour.
+    row("net 42,50 at 19 %: tax 8,075 ties to 8,08", net, "de_DE", {"42,50", "", "", "19"},
+        {"42,50", "8,08", "50,58"});
+    row("net 91,50 at 19 %: tax 17,385 ties to 17,38", net, "de_DE", {"91,50", "", "", "19"},
+        {"91,50", "17,38", "108,88"});
+    row("tax 2,18 at 16 %: net 13,625 ties to 13,62", tax, "de_DE", {"", "2,18", "", "16"},
+        {"13,62", "2,18", "15,80"});
+    row("gross 16,21375 at 19 %: the exact quotient 13,625 ties to 13,62", gross, "de_DE",
+        {"", "", "16,21375", "19"}, {"13,62", "2,59", "16,21375"});
+
+    // One rounding everywhere: the second statement's extra decimals go half to even.
+    row("net 0,125 at 0 %: gross ties to 0,12", net, "de_DE", {"0,125", "", "", "0"},
+        {"0,125", "0,00", "0,12"});
+    row("net 10,005 at 0 %: gross ties to 10,00", net, "de_DE", {"10,005", "", "", "0"},
+        {"10,005", "0,00", "10,00"});
+    row("gross minus a three-decimal net: no negative zero", gross, "de_DE",
+        {"0,005", "", "0,004", "-100"}, {"0,005", "0,00", "0,004"});
+
+    // Every cent of a large amount.
+    row("tax 1000000000000 at 7 %: net keeps its last cent", tax, "de_DE",
+        {"", "1000000000000", "", "7"},
+        {"14285714285714,29", "1000000000000", "15285714285714,29"});
+    row("net 1234567890123456,78 at 0 %: gross keeps its cents", net, "de_DE",
+        {"1234567890123456,78", "", "", "0"},
+        {"1234567890123456,78", "0,00", "1234567890123456,78"});
+    const QString nines = QString(300, u'9');
+    row("300-digit net and rate: exact to the cent", net, "de_DE", {nines, "1,00", "", "19"},
+        {nines, "18" + QString(298, u'9') + ",81", "118" + QString(297, u'9') + "8,81"});
+
+    // Statements that cannot be computed leave their field alone.
     row("emptied net: both statements fail", net, "de_DE", {"", "5,00", "7,00", "19"},
         {"", "5,00", "7,00"});
     row("letters in net: both statements fail", net, "de_DE", {"abc", "5,00", "7,00", "19"},
@@ -50,12 +82,24 @@ void TestRules::rules_data() {
     row("rate emptied, net typed: tax keeps old text", net, "de_DE", {"200", "19,00", "119,00", ""},
         {"200", "19,00", "219,00"});
     row("rate with decimals", net, "de_DE", {"100", "", "", "7,5"}, {"100", "7,50", "107,50"});
-    row("overflow of the product fails the statement", net, "de_DE",
-        {QString(300, u'9'), "1,00", "", QString(300, u'9')}, {QString(300, u'9'), "1,00", "*"});
+
     row("en: net 100 at 19 %", net, "en_US", {"100", "", "", "19"}, {"100", "19.00", "119.00"});
     row("en: gross 119 at 19 %", gross, "en_US", {"", "", "119", "19"}, {"100.00", "19.00", "119"});
     row("en: comma text is not a number", net, "en_US", {"12,5", "", "", "19"}, {"12,5", "", ""});
     row("en: net 12.5 at 1 %", net, "en_US", {"12.5", "", "", "1"}, {"12.5", "0.12", "12.62"});
+
+    // Locales with their own digits read what they write.
+    row("ar_EG: gross in its digits", gross, "ar_EG",
+        {"", "", u"\u0661\u0661\u0669"_qs, u"\u0661\u0669"_qs},
+        {u"\u0661\u0660\u0660\u066B\u0660\u0660"_qs, u"\u0661\u0669\u066B\u0660\u0660"_qs, "*"});
+    row("ar_EG: ASCII digits typed, its digits written", net, "ar_EG", {"-100", "", "", "19"},
+        {"-100", u"\u061C-\u0661\u0669\u066B\u0660\u0660"_qs,
+         u"\u061C-\u0661\u0661\u0669\u066B\u0660\u0660"_qs});
+    row("fa_IR: tax in its digits", tax, "fa_IR", {"", u"\u06F1\u06F9"_qs, "", "19"},
+        {u"\u06F1\u06F0\u06F0\u066B\u06F0\u06F0"_qs, "*",
+         u"\u06F1\u06F1\u06F9\u066B\u06F0\u06F0"_qs});
+    row("bn_BD: net in its digits", net, "bn_BD", {u"\u09E7\u09E6\u09E6"_qs, "", "", "19"},
+        {"*", u"\u09E7\u09EF.\u09E6\u09E6"_qs, u"\u09E7\u09E7\u09EF.\u09E6\u09E6"_qs});
 }
 
 void TestRules::rules() {
@@ -64,29 +108,29 @@ void TestRules::rules() {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
 
-    Fields f{before[0], before[1], before[2], before[3]};
-    rule(f, QLocale(locale));
-    const QStringList got{f.netto, f.steuer, f.brutto};
+    AmountTexts texts{before[0], before[1], before[2], before[3]};
+    rule(texts, QLocale(locale));
+    const QStringList got{texts.net, texts.tax, texts.gross};
     for (int i = 0; i < 3; ++i) {
         if (after[i] != u"*")
             QCOMPARE(got[i], after[i]);
     }
-    QCOMPARE(f.steuersatz, before[3]);
+    QCOMPARE(texts.rate, before[3]);
 
     // Every key release runs the rule again: a second run changes nothing.
-    Fields again = f;
+    AmountTexts again = texts;
     rule(again, QLocale(locale));
-    QCOMPARE(QStringList({again.netto, again.steuer, again.brutto}), got);
+    QCOMPARE(QStringList({again.net, again.tax, again.gross}), got);
 }
 
 // Each row: a rule, the four texts (German settings) and which amounts it reports as
 // written ("net,tax,gross" flags as 0/1).
 void TestRules::reportsWhatItWrote_data() {
     QTest::addColumn<Rule>("rule");
-    QTest::addColumn<QStringList>("before"); // netto, steuer, brutto, steuersatz
+    QTest::addColumn<QStringList>("before"); // net, tax, gross, rate
     QTest::addColumn<QString>("written");
 
-    const Rule net = &RecalcFromNet, tax = &RecalcFromTax, gross = &RecalcFromGross;
+    const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
     QTest::newRow("both statements write") << net << QStringList{"100", "", "", "19"} << "011";
     QTest::newRow("same text again still counts as written")
         << net << QStringList{"100", "19,00", "119,00", "19"} << "011";
@@ -105,8 +149,8 @@ void TestRules::reportsWhatItWrote() {
     QFETCH(QStringList, before);
     QFETCH(QString, written);
 
-    Fields f{before[0], before[1], before[2], before[3]};
-    const WrittenAmounts w = rule(f, QLocale(QStringLiteral("de_DE")));
+    AmountTexts texts{before[0], before[1], before[2], before[3]};
+    const WrittenAmounts w = rule(texts, QLocale(QStringLiteral("de_DE")));
     const QString got = QString::number(w.net) + QString::number(w.tax) + QString::number(w.gross);
     QCOMPARE(got, written);
 }
