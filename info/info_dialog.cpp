@@ -83,14 +83,14 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     connect(backButton, &QPushButton::clicked, this, &InfoDialog::hide);
 }
 
-void InfoDialog::addContactLine(ContactLine* label) {
-    contactLabels.append(label);
-    connect(label, &ContactLine::clicked, this, &InfoDialog::openWebSite);
+void InfoDialog::addContactLine(ContactLine* line) {
+    contactLabels.append(line);
+    connect(line, &ContactLine::clicked, this, &InfoDialog::openWebSite);
     QString description =
         QStringLiteral("Öffnet beim Anklicken die Webseite %1.").arg(MakerTexts::webDisplayed);
-    if (!label->toolTip().isEmpty())
-        description.prepend(label->toolTip() + u' ');
-    label->setAccessibleDescription(description);
+    if (!line->toolTip().isEmpty())
+        description.prepend(line->toolTip() + u' ');
+    line->setAccessibleDescription(description);
 }
 
 void InfoDialog::showEvent(QShowEvent* event) {

@@ -75,7 +75,8 @@ VIEW
 check_view
 pass "AT-SPI lists the information window's texts, contact lines as links, lines as separators"
 
-# The press action clicks the line: the web site opens in the browser. The address is unreachable here, so the browser's error page loads.
+# The press action clicks the line: the web site opens in the browser. The address is
+# unreachable here, so the browser's error page loads.
 $VIEW --object brutto-netto-rechner link "www.tovrik.example" press >"$WORK/link" \
     || fail "pressing the link failed: $(cat "$WORK/link")"
 grep -qx 'actions | Press' "$WORK/link" || fail "the link's actions: $(cat "$WORK/link")"
@@ -84,14 +85,14 @@ pass "a contact line's press action opens the web site"
 
 # Back in the calculator: a grouping mark makes the gross unreadable, and the net and
 # tax computed from "119" are left over.
-IW=$(wait_window Informationen) || fail "the information window went away"
+IW=$(wait_window "$INFO_TITLE") || fail "the information window went away"
 focus_window "$IW"
 xdotool key alt+z
-wait_window_gone Informationen || fail "Alt+Z did not hide the information window"
+wait_window_gone "$INFO_TITLE" || fail "Alt+Z did not hide the information window"
 # Without a window manager the browser window stacks over the calculator.
 xdotool windowraise "$WID"
 focus_window "$WID"
-click_at "$WID" 160 108 # the gross field, after its "119"
+press "$WID" brutto
 xdotool key End
 xdotool type --delay 30 ".5"
 described() {

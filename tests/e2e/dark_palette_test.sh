@@ -4,7 +4,6 @@
 # the palette's colours, and a field that cannot be read shows red, readable text.
 source "$E2E_LIB"
 start_x
-CALC="Tovrik's Brutto-Netto-Rechner"
 SCHEME=/usr/share/qt6ct/colors/darker.conf
 [ -f "$SCHEME" ] || fail "qt6ct is not installed (scripts/setup.sh --test)"
 mkdir -p "$WORK/config/qt6ct"
@@ -41,7 +40,7 @@ run() {
     local name=$1 web=$2 version=$3
     LC_ALL=de_DE.UTF-8 start_app
     local wid
-    wid=$(wait_window "$CALC") || fail "$name: the calculator did not appear"
+    wid=$(wait_window "$TITLE") || fail "$name: the calculator did not appear"
     focus_window "$wid"
     xdotool type --delay 30 "119a"
     xdotool key Tab # the cursor would be the field's strongest ink
@@ -51,9 +50,9 @@ run() {
     read -r text bg ratio < <(ink "$WORK/$name-calculator.png" 100x17+74+100)
     python3 -c "import sys; sys.exit(not (int('${text:1:2}', 16) > int('${text:3:2}', 16) + 60 and $ratio >= 4.5))" ||
         fail "$name: unreadable gross is $text on $bg (contrast $ratio), not a readable red"
-    click_at "$wid" 128 8
+    press "$wid" Command4
     local iw
-    iw=$(wait_window Informationen) || fail "$name: the information window did not appear"
+    iw=$(wait_window "$INFO_TITLE") || fail "$name: the information window did not appear"
     sleep 0.3
     import -window "$iw" "$WORK/$name-info.png"
     read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+120)
