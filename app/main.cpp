@@ -5,20 +5,63 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "resources/brutto-netto-rechner.xpm"
 
+namespace {
+
+constexpr char noDisplay[] =
+    "brutto-netto-rechner: Keine grafische Anzeige erreichbar (DISPLAY, WAYLAND_DISPLAY).\n";
+
+// Without any of these Qt cannot reach a display and aborts with a core dump. A set
+// QT_QPA_PLATFORM (offscreen in tests, for one) is taken at its word.
+bool displayConfigured() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// A display that is named but cannot be opened ends in qFatal while QApplication is
+// built; that is a missing display to the user as well, not a crash.
+void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        defaultHandler(type, context, text);
+        return;
+    }
+    std::fputs(noDisplay, stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Every argument is the user's, so Qt sees none: it would take -reverse, -title,
+    // -style and the like for itself. Any argument text asks for the help page; what it
+    // says does not matter.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const bool showHelpFirst = !args.join(u' ').trimmed().isEmpty();
+
+    if (!displayConfigured()) {
+        std::fputs(noDisplay, stderr);
+        return EXIT_FAILURE;
+    }
+    int qtArgc = 1;
+    defaultHandler = qInstallMessageHandler(onPlatformFailure);
+    QApplication app(qtArgc, argv);
+    qInstallMessageHandler(defaultHandler);
+
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
     installAccessibleRoles();
-
-    // QApplication has already taken its own options (-platform, -style ...) out.
-    const QStringList args = QApplication::arguments().mid(1);
-    const bool showHelpFirst = !args.join(u' ').trimmed().isEmpty();
 
     CalculatorWindow window;
     window.prepare(showHelpFirst);

@@ -3,12 +3,20 @@
 #include <QDateTime>
 #include <QString>
 
-// Each browser instance gets a fresh profile directory of a few megabytes under one base
-// directory. A profile is in use while the browser that holds its lock is alive; the lock
+// Each browser instance gets a fresh profile folder of a few megabytes under one base
+// folder. A profile is in use while the browser that holds its lock is alive; the lock
 // is the browser's own "SingletonLock" link, which names the host and the process.
+//
+// The base must be a real folder of the user's (not a link): otherwise nothing is
+// created or removed in it. Only folders that carry the marker file written at their
+// creation are ever removed, and removal never follows a link.
 namespace ProfileStore {
 
-// Creates a new, empty profile directory under `base`; empty when that fails.
+// The file in every profile folder that says this program made it.
+inline constexpr char markerName[] = ".brutto-netto-rechner-profile";
+
+// Creates a new profile folder (mode 0700, holding only the marker) under `base`,
+// creating `base` if needed; empty when that fails.
 QString create(const QString& base);
 
 // Removes the profiles under `base` that no live browser uses. A profile without a lock

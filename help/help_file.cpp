@@ -1,39 +1,102 @@
 #include "help/help_file.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 
-namespace hilfemachen {
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-HelpFileResult writeHelpFile(const QByteArray& bytes, const QStringList& folders) {
+namespace {
+
+// Creates `folder` and any missing parents; 0 or the errno of the failing step. QDir::mkpath
+// would take the name as text and create a different folder for a name that is not UTF-8.
+int makeFolder(const QByteArray& folder) {
+    if (::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash <= 0)
+        return ENOENT;
+    if (const int error = makeFolder(folder.left(slash)))
+        return error;
+    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Puts `bytes` at `path` through a fresh file beside it that is renamed over the name only
+// once every byte is on disk; 0 or the errno of the failing step. Not QSaveFile: Qt 6.4's
+// O_TMPFILE path links a file whose writes failed and still reports success.
+int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArray& bytes) {
+    QByteArray temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 20; ++tries) {
+        temp = folder + "/.hilfe.htm-" +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // 0666 lets the umask decide, as for any file the user creates.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    int error = writeAll(fd, bytes);
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    // rename() replaces the name itself: a link standing there is not followed.
+    if (!error && ::rename(temp.constData(), path.constData()) != 0)
+        error = errno;
+    if (error)
+        ::unlink(temp.constData());
+    return error;
+}
+
+} // namespace
+
+HelpFileResult writeHelpFile(const QByteArray& bytes, const QByteArrayList& folders) {
     HelpFileResult result;
-    for (const QString& folder : folders) {
+    for (QByteArray folder : folders) {
+        while (folder.size() > 1 && folder.endsWith('/'))
+            folder.chop(1);
         if (folder.isEmpty())
             continue;
-        const QString path = QDir(folder).filePath(QStringLiteral("hilfe.htm"));
+        const QByteArray path = (folder == "/" ? QByteArray() : folder) + "/hilfe.htm";
         QString reason;
-        if (!QDir().mkpath(folder)) {
-            reason = QStringLiteral("Ordner kann nicht angelegt werden");
+        if (const int error = makeFolder(folder)) {
+            reason =
+                QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(qt_error_string(error));
+        } else if (const int error = replaceFile(folder, path, bytes)) {
+            reason = qt_error_string(error);
         } else {
-            // QSaveFile writes beside the target and renames at commit, so a full disk or
-            // a read-only folder leaves the old file alone and reports the failure.
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                file.commit()) {
-                result.path = path;
-                result.failure.clear();
-                return result;
-            }
-            reason = file.errorString();
+            result.path = path;
+            result.failure.clear();
+            return result;
         }
         if (!result.failure.isEmpty())
             result.failure += u'\n';
         result.failure += QStringLiteral("Die Hilfedatei %1 kann nicht geschrieben werden (%2).")
-                              .arg(QDir::toNativeSeparators(path), reason);
+                              .arg(QFile::decodeName(path), reason);
     }
     if (result.failure.isEmpty())
         result.failure = QStringLiteral("Kein Ordner für die Hilfedatei bekannt.");
     return result;
 }
-
-} // namespace hilfemachen

@@ -6,19 +6,49 @@
 #include "help/help_page.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+// The folder of the running executable as the file system names it. Qt's
+// applicationDirPath() turns a name that is not UTF-8 into text with U+FFFD, which
+// names another folder.
+QByteArray programFolder() {
+    QByteArray exe(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
+    if (n <= 0 || n >= exe.size())
+        return QFile::encodeName(QCoreApplication::applicationDirPath());
+    exe.truncate(n);
+    return exe.left(qMax<qsizetype>(exe.lastIndexOf('/'), 1));
+}
+
+// $XDG_CACHE_HOME, by default ~/.cache, as bytes for the same reason.
+QByteArray cacheFolder() {
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (cache.startsWith('/'))
+        return cache;
+    QByteArray home = qgetenv("HOME");
+    if (!home.startsWith('/'))
+        home = QFile::encodeName(QDir::homePath());
+    return home + "/.cache";
+}
+
+} // namespace
 
 void showHelp() {
     // An installed program's folder (/usr/bin) is not writable for its users; the
-    // cache folder ($XDG_CACHE_HOME, by default ~/.cache) keeps "Hilfe" working there.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QStringList folders{
-        QCoreApplication::applicationDirPath(),
-        cache.isEmpty() ? QString() : cache + QStringLiteral("/brutto-netto-rechner"),
-    };
-    const hilfemachen::HelpFileResult written =
-        hilfemachen::writeHelpFile(helpPageBytes(), folders);
+    // cache folder keeps "Hilfe" working there.
+    const HelpFileResult written =
+        writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
     if (written.path.isEmpty())
         fatalError(FatalError::FileAccess, written.failure);
-    ShowPage(written.path, false);
+    // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
+    // to the browser.
+    const QUrl url = QUrl::fromEncoded("file://" + written.path.toPercentEncoding("/"));
+    ShowPage(url.toString(QUrl::FullyEncoded), false);
 }

@@ -6,10 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-dirs='app|bench|browser|calculator|common|help|info|tests'
+folders=(app bench browser calculator common help info tests)
+folders_regex=$(IFS='|'; echo "${folders[*]}")
 
-mapfile -t sources < <(find app bench browser calculator common help info tests \
-    -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t headers < <(find "${folders[@]}" -name '*.h' | sort)
 clang-format --dry-run -Werror "${sources[@]}" || {
     echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
     exit 1
@@ -20,10 +21,39 @@ clang-format --dry-run -Werror "${sources[@]}" || {
 mapfile -t autogen < <(grep -o '"file": "[^"]*_autogen/mocs_compilation.cpp"' \
     "$build/compile_commands.json" | sed 's|.*/\([^/]*_autogen\)/mocs_compilation.cpp"|\1|')
 cmake --build "$build" --target "${autogen[@]}" >/dev/null
-# Only our sources, not moc's or rcc's output; -j for both cores.
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$PWD/($dirs)/" >"$build/clang-tidy.log" 2>&1 || {
-    grep -E 'error:|warning:' -A3 "$build/clang-tidy.log" >&2 || cat "$build/clang-tidy.log" >&2
-    echo "clang-tidy found the above (whole log: $build/clang-tidy.log)." >&2
-    exit 1
+# Only our sources, not moc's or rcc's output, on every core. A file that passed is
+# not checked again until it, any of our headers, its compile command or .clang-tidy
+# changes: Qt's headers make each file take seconds.
+cache=$build/clang-tidy-passed
+mkdir -p "$cache"
+shared=$(cat .clang-tidy "${headers[@]}" | sha256sum | cut -c1-64)
+todo=()
+while IFS=$'\t' read -r file command; do
+    key=$(printf '%s\n%s\n' "$shared" "$command" | cat - "$file" | sha256sum | cut -c1-64)
+    [ -e "$cache/$key" ] || todo+=("$file" "$key")
+done < <(python3 -c '
+import json, re, sys
+for e in json.load(open(sys.argv[1])):
+    if re.match(sys.argv[2], e["file"]):
+        print(e["file"], e.get("command") or " ".join(e["arguments"]), sep="\t")
+' "$build/compile_commands.json" "^$PWD/($folders_regex)/")
+
+# Checks file $1; remembers key $2 when it passes, prints the findings when not.
+check_one() {
+    local log
+    if log=$(clang-tidy -p "$build" --quiet "$1" 2>&1); then
+        touch "$cache/$2"
+    else
+        printf '%s\n' "$log" >&2
+        return 1
+    fi
 }
-echo "clang-format and clang-tidy: clean"
+export -f check_one
+export build cache
+if [ "${#todo[@]}" -gt 0 ]; then
+    printf '%s\0' "${todo[@]}" | xargs -0 -n2 -P "$(nproc)" bash -c 'check_one "$@"' _ || {
+        echo "clang-tidy found the above." >&2
+        exit 1
+    }
+fi
+echo "clang-format and clang-tidy: clean ($((${#todo[@]} / 2)) files checked, the rest unchanged)"

@@ -5,14 +5,65 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// By the path's bytes: QFile would take a name that is not UTF-8 as another one.
+QByteArray readAll(const QByteArray& path) {
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
 }
+
+void writeFile(const QByteArray& path, const QByteArray& bytes) {
+    QFile file(QFile::decodeName(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Names in a folder as bytes, hidden ones included: a temporary file must never stay
+// behind, and QDir leaves out names that are not UTF-8.
+QByteArrayList namesIn(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names.append(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// Makes every write past `bytes` into a file fail, as a full disk does after a partial
+// write; the signal the kernel would send with it is ignored, as the error is what counts.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -24,75 +75,157 @@ private slots:
     void createsMissingFolder();
     void unwritableFolderFallsBack_data();
     void unwritableFolderFallsBack();
+    void failedWriteKeepsOldFile();
+    void whateverStandsAtTheNameIsReplaced_data();
+    void whateverStandsAtTheNameIsReplaced();
+    void folderNameThatIsNotUtf8();
     void noFolderTakesIt();
 
 private:
     QTemporaryDir tmp;
     // Each test and data row gets folders of its own.
-    QString dir(const QString& name) const {
-        return tmp.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'-' +
-                            QString::fromLatin1(QTest::currentDataTag()) + u'/' + name);
+    QByteArray dir(const QString& name) const {
+        return QFile::encodeName(tmp.filePath(QString::fromLatin1(QTest::currentTestFunction()) +
+                                              u'-' + QString::fromLatin1(QTest::currentDataTag()) +
+                                              u'/' + name));
     }
     // A folder no one can write into, not even root: its parent is a regular file.
-    QString blocked() const { return tmp.filePath(u"plain-file/sub"_s); }
+    QByteArray blocked() const { return QFile::encodeName(tmp.filePath(u"plain-file/sub"_s)); }
 };
 
 void TestHelpFile::initTestCase() {
     QVERIFY(tmp.isValid());
-    QFile plain(tmp.filePath(u"plain-file"_s));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
+    writeFile(QFile::encodeName(tmp.filePath(u"plain-file"_s)), {});
 }
 
 void TestHelpFile::writesIntoFirstFolder() {
-    const QString program = dir(u"program"_s), cache = dir(u"cache"_s);
-    QVERIFY(QDir().mkpath(program));
-    QFile old(program + u"/hilfe.htm"_s);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(5000, 'x')); // longer than the new content: no tail may remain
-    old.close();
+    const QByteArray program = dir(u"program"_s), cache = dir(u"cache"_s);
+    QVERIFY(QDir().mkpath(QFile::decodeName(program)));
+    writeFile(program + "/hilfe.htm", QByteArray(5000, 'x')); // longer: no tail may remain
 
-    const hilfemachen::HelpFileResult result =
-        hilfemachen::writeHelpFile("a\r\nb\r\n", {program, cache});
-    QCOMPARE(result.path, program + u"/hilfe.htm"_s);
+    const mode_t saved = ::umask(022);
+    const HelpFileResult result = writeHelpFile("a\r\nb\r\n", {program, cache});
+    ::umask(saved);
+    QCOMPARE(result.path, program + "/hilfe.htm");
     QVERIFY(result.failure.isEmpty());
     QCOMPARE(readAll(result.path), QByteArray("a\r\nb\r\n"));
-    QVERIFY(!QFileInfo::exists(cache));
-    QCOMPARE(QDir(program).entryList(QDir::Files), QStringList{u"hilfe.htm"_s});
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(cache)));
+    QCOMPARE(namesIn(program), QByteArrayList{"hilfe.htm"});
+    struct stat st;
+    QCOMPARE(::stat(result.path.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644)); // readable by others, as any file the user makes
 }
 
 void TestHelpFile::createsMissingFolder() {
-    const QString cache = dir(u"home/.cache/brutto-netto-rechner"_s);
-    const auto result = hilfemachen::writeHelpFile("x", {cache});
-    QCOMPARE(result.path, cache + u"/hilfe.htm"_s);
+    const QByteArray cache = dir(u"home/.cache/brutto-netto-rechner"_s);
+    const auto result = writeHelpFile("x", {cache + '/'});
+    QCOMPARE(result.path, cache + "/hilfe.htm");
     QCOMPARE(readAll(result.path), QByteArray("x"));
 }
 
 void TestHelpFile::unwritableFolderFallsBack_data() {
-    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("program");
     QTest::newRow("folder cannot be created") << blocked();
     // The kernel refuses new files in /proc to everyone, root included.
-    QTest::newRow("folder exists but takes no files") << u"/proc"_s;
-    QTest::newRow("no program folder known") << QString();
+    QTest::newRow("folder exists but takes no files") << QByteArray("/proc");
+    QTest::newRow("no program folder known") << QByteArray();
 }
 
 void TestHelpFile::unwritableFolderFallsBack() {
-    QFETCH(QString, program);
-    const QString cache = dir(u"cache/brutto-netto-rechner"_s);
-    const auto result = hilfemachen::writeHelpFile("page", {program, cache});
-    QCOMPARE(result.path, cache + u"/hilfe.htm"_s);
+    QFETCH(QByteArray, program);
+    const QByteArray cache = dir(u"cache/brutto-netto-rechner"_s);
+    const auto result = writeHelpFile("page", {program, cache});
+    QCOMPARE(result.path, cache + "/hilfe.htm");
     QVERIFY(result.failure.isEmpty());
     QCOMPARE(readAll(result.path), QByteArray("page"));
     QVERIFY(!QFileInfo::exists(u"/proc/hilfe.htm"_s));
 }
 
+// The write stops after 4096 bytes as on a nearly full disk: the complete old page stays
+// in both folders, no cut-off copy or temporary file is left, and the failure is told.
+void TestHelpFile::failedWriteKeepsOldFile() {
+    const QByteArray program = dir(u"program"_s), cache = dir(u"cache"_s);
+    const QByteArray old(9000, 'o');
+    for (const QByteArray& folder : {program, cache}) {
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+        writeFile(folder + "/hilfe.htm", old);
+    }
+    HelpFileResult result;
+    {
+        const FileSizeLimit limit(4096);
+        result = writeHelpFile(QByteArray(8254, 'n'), {program, cache});
+    }
+    QVERIFY(result.path.isEmpty());
+    QVERIFY2(result.failure.contains(QFile::decodeName(program + "/hilfe.htm")),
+             qPrintable(result.failure));
+    QVERIFY2(result.failure.contains(QFile::decodeName(cache + "/hilfe.htm")),
+             qPrintable(result.failure));
+    for (const QByteArray& folder : {program, cache}) {
+        QCOMPARE(readAll(folder + "/hilfe.htm"), old);
+        QCOMPARE(namesIn(folder), QByteArrayList{"hilfe.htm"});
+    }
+}
+
+void TestHelpFile::whateverStandsAtTheNameIsReplaced_data() {
+    // target: where a link at hilfe.htm points, relative to the test's folder
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("targetIsFolder");
+    QTest::newRow("link to another file: the link goes, the file stays")
+        << u"victim.txt"_s << false;
+    QTest::newRow("link to a folder: the link goes, nothing is written there")
+        << u"victim"_s << true;
+    QTest::newRow("link to nowhere: no file appears at its target") << u"missing.txt"_s << false;
+}
+
+void TestHelpFile::whateverStandsAtTheNameIsReplaced() {
+    QFETCH(QString, target);
+    QFETCH(bool, targetIsFolder);
+    const QByteArray program = dir(u"program"_s);
+    const QByteArray outside = dir(target);
+    QVERIFY(QDir().mkpath(QFile::decodeName(program)));
+    if (targetIsFolder)
+        QVERIFY(QDir().mkpath(QFile::decodeName(outside)));
+    else if (!target.startsWith(u"missing"))
+        writeFile(outside, "precious");
+    QCOMPARE(::symlink(outside.constData(), (program + "/hilfe.htm").constData()), 0);
+
+    const auto result = writeHelpFile("page", {program});
+    QCOMPARE(result.path, program + "/hilfe.htm");
+    QVERIFY(!QFileInfo(QFile::decodeName(result.path)).isSymLink());
+    QCOMPARE(readAll(result.path), QByteArray("page"));
+    if (targetIsFolder)
+        QVERIFY(QDir(QFile::decodeName(outside)).isEmpty());
+    else if (target.startsWith(u"missing"))
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(outside)));
+    else
+        QCOMPARE(readAll(outside), QByteArray("precious"));
+}
+
+// A folder named in Latin-1 ("Übung" with the single byte DC) is written to under
+// that very name, not under a look-alike with U+FFFD in it.
+void TestHelpFile::folderNameThatIsNotUtf8() {
+    const QByteArray parent = dir(QString());
+    const QByteArray program = parent + "\xdc"
+                                        "bung";
+    const auto result = writeHelpFile("page", {program});
+    QCOMPARE(result.path, program + "/hilfe.htm");
+    QCOMPARE(readAll(result.path), QByteArray("page"));
+    QCOMPARE(namesIn(parent), QByteArrayList{"\xdc"
+                                             "bung"}); // and nothing with U+FFFD
+    // QTemporaryDir could not remove it by its name either.
+    QCOMPARE(::unlink(result.path.constData()), 0);
+    QCOMPARE(::rmdir(program.constData()), 0);
+}
+
 void TestHelpFile::noFolderTakesIt() {
-    const QString other = u"/proc"_s;
-    const auto result = hilfemachen::writeHelpFile("page", {blocked(), other});
+    const QByteArray other = "/proc";
+    const auto result = writeHelpFile("page", {blocked(), other});
     QVERIFY(result.path.isEmpty());
     // The message names every place that was tried.
-    QVERIFY2(result.failure.contains(blocked() + u"/hilfe.htm"_s), qPrintable(result.failure));
+    QVERIFY2(result.failure.contains(QFile::decodeName(blocked() + "/hilfe.htm")),
+             qPrintable(result.failure));
     QVERIFY2(result.failure.contains(u"/proc/hilfe.htm"_s), qPrintable(result.failure));
-    QVERIFY(!hilfemachen::writeHelpFile("page", {}).failure.isEmpty());
+    QVERIFY(!writeHelpFile("page", {}).failure.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

@@ -1,0 +1,266 @@
+# Faults from outside the program, one row each, against the real program under Xvfb
+# with a throwaway home: a full disk, links where the program writes or deletes, a
+# folder name that is not UTF-8, Qt's own options as arguments, no display at all.
+# A row is a name and a command (a function here, with its arguments):
+#     row "what the row checks" function [args...]
+# Every row starts from an empty home and a fresh copy of the program. Rows whose names
+# match the pattern in $FAULT_ROWS run alone (handy while working on one).
+# Its own session bus: error messages are read the way a screen reader reads them.
+if [ -z "${A11Y_SESSION:-}" ]; then
+    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$E2E_LIB"
+start_x
+export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
+
+OUTSIDE=$WORK/outside # what no fault may touch
+LOGS=$WORK/logs
+
+# Mounts made by rows go before lib.sh removes $WORK. (set +e: under -e the "(exit
+# $status)" that hands the status on to cleanup would end the trap itself.)
+MOUNTS=()
+unmount_all() { for m in "${MOUNTS[@]}"; do umount -l "$m" 2>/dev/null; done; }
+trap 'status=$?; set +e; unmount_all; (exit $status); cleanup' EXIT
+
+# A stand-in browser that notes the file it was asked for (its bytes, from the URL), then
+# tells the caller over the DevTools pipe that its page came and went, so the wait ends.
+# It holds the pipe open a moment longer, as a browser whose window was closed does.
+mkdir -p "$WORK/bin" "$LOGS"
+cat >"$WORK/bin/browser" <<SCRIPT
+#!/bin/bash
+target=\${@: -1}
+target=\${target#--app=}
+path=\${target#file://}
+printf '%b\n' "\${path//%/\\\\x}" >>"$LOGS/browser.log"
+printf '{"method":"Target.targetCreated","params":{"targetInfo":{"targetId":"T","type":"page"}}}\0{"method":"Target.targetDestroyed","params":{"targetId":"T"}}\0' 2>/dev/null >&4 || true
+sleep 1
+SCRIPT
+chmod 755 "$WORK/bin/browser"
+
+# The program copied into folder $1: that folder is "the program's folder". Sets BIN.
+install_program() {
+    mkdir -p "$1"
+    cp "$APP" "$1/"
+    BIN=$1/$(basename "$APP")
+}
+
+# Runs the program with arguments $@ in the background; APP_PID holds it.
+run_program() {
+    "$BIN" "$@" >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+
+calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
+# Waits for the browser's first call and checks that it was asked for file $1.
+browser_asked_for() {
+    for _ in $(seq 200); do [ "$(calls)" -ge 1 ] && break; sleep 0.05; done
+    [ "$(calls)" -ge 1 ] || fail "the browser was not called"
+    [ "$(head -n1 "$LOGS/browser.log")" = "$1" ] ||
+        fail "the browser was asked for '$(head -n1 "$LOGS/browser.log")', not '$1'"
+}
+
+# Waits for the calculator and ends it with "OK" (a click that also shows the layout is
+# not mirrored: mirrored, "OK" would sit at the left edge).
+end_calculator() {
+    local wid
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear: $(cat "$LOGS/app.log")"
+    press "$wid" Command1
+    wait_exit "$APP_PID" 5 || fail "OK did not end the program"
+}
+
+# Reads the fatal-error message box through AT-SPI, closes it, and checks that it said
+# "Laufzeitfehler '$1'" and that the program then ended with status 1.
+expect_error() {
+    local box status=0
+    box=$(wait_window "$TITLE" 20) || fail "no error message: $(cat "$LOGS/app.log")"
+    for _ in $(seq 20); do
+        $VIEW brutto-netto-rechner 10 >"$LOGS/view" 2>&1 || true
+        grep -q "Laufzeitfehler" "$LOGS/view" && break
+        sleep 0.2
+    done
+    focus_window "$box"
+    xdotool key Return
+    wait_exit "$APP_PID" 10 || status=$?
+    grep -q "Laufzeitfehler '$1'" "$LOGS/view" ||
+        fail "expected error $1, the box said: $(cat "$LOGS/view")"
+    [ "$status" -eq 1 ] || fail "exit status $status after the error message"
+}
+
+# A stale profile as the program leaves it behind: marker, a browser's files, old.
+stale_profile() {
+    mkdir -p "$1/Default"
+    : >"$1/.brutto-netto-rechner-profile"
+    echo keep >"$1/Default/Preferences"
+    touch -d '2 hours ago' "$1"
+}
+# Checks that the stale profile at $1, outside our reach, came through whole.
+untouched_profile() {
+    [ -f "$1/.brutto-netto-rechner-profile" ] && [ "$(cat "$1/Default/Preferences")" = keep ] ||
+        fail "$1 was touched"
+}
+
+# --- rows -------------------------------------------------------------------------
+
+# The program's folder and the cache on one tmpfs that has a single free page left: the
+# new page breaks off after 4096 bytes in both. The complete old page stays, no
+# cut-off file or temporary file is left, and error 75 ends the program.
+full_disk() {
+    local disk=$WORK/disk
+    [ "$(id -u)" -eq 0 ] || { SKIPPED="mounting a tmpfs needs root"; return 0; }
+    mkdir "$disk"
+    mount -t tmpfs -o size=8m,mode=755 bnr-fault-test "$disk" || fail "cannot mount a tmpfs"
+    MOUNTS+=("$disk")
+    install_program "$disk/prog"
+    export XDG_CACHE_HOME=$disk/cache
+    run_program x
+    end_calculator
+    cp "$disk/prog/hilfe.htm" "$WORK/old.htm"
+    rm -f "$LOGS/browser.log"
+
+    dd if=/dev/zero of="$disk/filler" bs=64k 2>/dev/null || true
+    truncate -s -4096 "$disk/filler"
+    run_program x
+    expect_error 75
+    cmp -s "$WORK/old.htm" "$disk/prog/hilfe.htm" || fail "the old page did not survive"
+    [ "$(ls -A "$disk/prog")" = "$(basename "$BIN")"$'\n'hilfe.htm ] ||
+        fail "left behind in the program's folder: $(ls -A "$disk/prog")"
+    ! ls -A "$disk/cache/brutto-netto-rechner" | grep -q hilfe || fail "left behind in the cache"
+    [ "$(calls)" = 0 ] || fail "the browser was called for a page that was not written"
+    umount "$disk"
+}
+
+# A link named hilfe.htm in the program's folder: replaced by the page, its target as it was.
+link_at_help_file() {
+    install_program "$WORK/prog"
+    mkdir -p "$OUTSIDE"
+    echo precious >"$OUTSIDE/victim"
+    ln -s "$OUTSIDE/victim" "$WORK/prog/hilfe.htm"
+    run_program x
+    end_calculator
+    [ ! -L "$WORK/prog/hilfe.htm" ] && grep -q $'st\xe4ndig' "$WORK/prog/hilfe.htm" ||
+        fail "the link was not replaced by the page"
+    [ "$(cat "$OUTSIDE/victim")" = precious ] || fail "the link's target was written"
+    browser_asked_for "$WORK/prog/hilfe.htm"
+}
+
+# A program folder named in Latin-1: the page lands there under that very name, and the
+# browser is asked for it, not for a look-alike with U+FFFD.
+folder_not_utf8() {
+    local prog=$WORK/$'\xdc'bung
+    install_program "$prog"
+    run_program x
+    end_calculator
+    [ -f "$prog/hilfe.htm" ] || fail "no page in the Latin-1 folder"
+    [ ! -e "$WORK/"$'\xef\xbf\xbd'bung ] || fail "a look-alike folder was created"
+    browser_asked_for "$prog/hilfe.htm"
+}
+
+# The sweep of stale profiles meets a profile swapped for a link to another stale
+# profile, and a link inside a stale profile: only our own stale profile goes.
+sweep_meets_links() {
+    local profiles=$XDG_CACHE_HOME/brutto-netto-rechner/browser
+    install_program "$WORK/prog"
+    stale_profile "$OUTSIDE/profile-old"
+    mkdir -p "$OUTSIDE/folder" "$profiles"
+    echo keep >"$OUTSIDE/folder/file"
+    stale_profile "$profiles/profile-stale"
+    ln -s "$OUTSIDE/folder" "$profiles/profile-stale/Default/link"
+    touch -d '2 hours ago' "$profiles/profile-stale"
+    ln -s "$OUTSIDE/profile-old" "$profiles/profile-swapped"
+    run_program x
+    end_calculator
+    [ ! -e "$profiles/profile-stale" ] || fail "the stale profile was not removed"
+    untouched_profile "$OUTSIDE/profile-old"
+    [ "$(cat "$OUTSIDE/folder/file")" = keep ] || fail "a link inside a profile was followed"
+}
+
+# The profiles' base folder is itself a link: nothing in its target is removed, no
+# profile is made there, and the browser is not started (error 429).
+sweep_linked_base() {
+    local cache=$XDG_CACHE_HOME/brutto-netto-rechner
+    install_program "$WORK/prog"
+    stale_profile "$OUTSIDE/base/profile-old"
+    mkdir -p "$cache"
+    ln -s "$OUTSIDE/base" "$cache/browser"
+    run_program x
+    expect_error 429
+    untouched_profile "$OUTSIDE/base/profile-old"
+    [ "$(ls -A "$OUTSIDE/base")" = profile-old ] || fail "a profile was made behind the link"
+    [ "$(calls)" = 0 ] || fail "the browser was started"
+}
+
+# Arguments Qt would take as its own options ask for the help page like any other, and
+# change nothing else: the title stays, the layout is not mirrored, the window is on X.
+qt_option_as_argument() {
+    install_program "$WORK/prog"
+    run_program "$@"
+    end_calculator
+    browser_asked_for "$WORK/prog/hilfe.htm"
+}
+
+# Without a display: one line on standard error and status 1, not Qt's abort. A display
+# that is named but not there ends the same way, after Qt has said which one it tried.
+no_display() {
+    local status=0 dead=4242
+    install_program "$WORK/prog"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$BIN" x >"$LOGS/out" 2>"$LOGS/err" ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "status $status without a display"
+    [ ! -s "$LOGS/out" ] && [ "$(wc -l <"$LOGS/err")" -eq 1 ] && grep -q Anzeige "$LOGS/err" ||
+        fail "not one line on standard error: $(cat "$LOGS/out" "$LOGS/err")"
+    [ ! -e "$WORK/prog/hilfe.htm" ] || fail "the help page was written without a display"
+
+    while [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$dead" "$BIN" >/dev/null 2>"$LOGS/err" ||
+        status=$?
+    [ "$status" -eq 1 ] && tail -n1 "$LOGS/err" | grep -q Anzeige ||
+        fail "status $status with a display that is not there: $(cat "$LOGS/err")"
+}
+
+# --- the table ----------------------------------------------------------------------
+
+ROW_NAMES=()
+ROW_COMMANDS=()
+row() {
+    local name=$1 command
+    shift
+    printf -v command '%q ' "$@"
+    ROW_NAMES+=("$name")
+    ROW_COMMANDS+=("$command")
+}
+
+row "full disk: the old page survives, error 75" full_disk
+row "link at hilfe.htm: the link is replaced, its target untouched" link_at_help_file
+row "program folder not UTF-8: the page lands in it" folder_not_utf8
+row "sweep meets links: nothing outside is removed" sweep_meets_links
+row "profiles' base folder a link: nothing removed behind it, error 429" sweep_linked_base
+row "-reverse as argument: help page, no mirrored window" qt_option_as_argument -reverse
+row "-title X as argument: help page, the title stays" qt_option_as_argument -title X
+row "-platform offscreen as argument: help page, the window on X" \
+    qt_option_as_argument -platform offscreen
+row "-style as argument: help page" qt_option_as_argument -style fusion
+row "no display: one line, status 1" no_display
+
+# Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
+# A row that cannot run here sets SKIPPED to the reason.
+fresh_state() {
+    SKIPPED=""
+    rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung
+    mkdir -p "$WORK/home" "$OUTSIDE"
+    export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$WORK/bin/browser
+    unset BNR_PAGE_TIMEOUT_MS
+}
+
+for i in "${!ROW_NAMES[@]}"; do
+    [[ -z "${FAULT_ROWS:-}" || "${ROW_NAMES[i]}" == *$FAULT_ROWS* ]] || continue
+    fresh_state
+    eval "${ROW_COMMANDS[i]}"
+    if [ -n "$SKIPPED" ]; then
+        echo "skipped: ${ROW_NAMES[i]} ($SKIPPED)"
+    else
+        pass "${ROW_NAMES[i]}"
+    fi
+done
