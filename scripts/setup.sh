@@ -17,6 +17,8 @@ pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db we
             wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
 # The format and static checks.
 pkgs_test+=(clang-format clang-tidy)
+# A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.
+pkgs_test+=(qt6ct)
 
 want=("${pkgs_build[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${pkgs_test[@]}"); fi

@@ -19,7 +19,9 @@ end_browsers() {
     pids=$(browser_pids)
     [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
 }
-trap 'status=$?; end_browsers; (exit $status); cleanup' EXIT
+# cleanup reads the script's status from $?; set -e must not end the trap early, or a
+# failing script would leave its X server and program running.
+trap 'status=$?; set +e; end_browsers; (exit $status); cleanup' EXIT
 
 # Runs the driver with target $1 and bars $2 (0/1) in the background; DRIVER_PID holds it.
 show_page() {
