@@ -9,7 +9,7 @@
 
 namespace {
 
-using Rule = void (*)(AmountTexts&, const QLocale&);
+using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
 
 double nsPerRun(Rule rule, const AmountTexts& start, const QLocale& locale) {
     using Clock = std::chrono::steady_clock;

@@ -2,6 +2,8 @@
 
 #include "calculator/clipboard_holder.h"
 #include "common/control_table.h"
+#include "common/numbers.h"
+#include "common/readable_colors.h"
 #include "help/show_help.h"
 #include "info/info_dialog.h"
 
@@ -13,6 +15,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <iterator>
+
+namespace {
+
+const QString unreadableDescription = QStringLiteral(
+    "Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen.");
+const QString staleDescription =
+    QStringLiteral("Nicht aktuell: Der Wert stammt aus einer früheren Eingabe.");
+
+// Marks `edit` as holding no number (a red text), as not current (the palette's
+// dimmed text), or neither; the description tells screen readers the same.
+void markEdit(QLineEdit* edit, const QPalette& window, bool unreadable, bool stale) {
+    QPalette palette;
+    QString description;
+    if (unreadable) {
+        const QColor red = errorTextColor(window.color(QPalette::Base));
+        palette.setColor(QPalette::Active, QPalette::Text, red);
+        palette.setColor(QPalette::Inactive, QPalette::Text, red);
+        description = unreadableDescription;
+    } else if (stale) {
+        const QColor dimmed = window.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, dimmed);
+        palette.setColor(QPalette::Inactive, QPalette::Text, dimmed);
+    }
+    if (stale)
+        description =
+            description.isEmpty() ? staleDescription : description + u' ' + staleDescription;
+    // A palette with no colour set inherits the window's again.
+    edit->setPalette(palette.resolveMask() ? palette : QPalette());
+    edit->setToolTip(description);
+    if (edit->accessibleDescription() != description)
+        edit->setAccessibleDescription(description);
+}
+
+} // namespace
 
 int CalculatorWindow::currentYear() {
     return QDate::currentDate().year();
@@ -74,6 +110,9 @@ CalculatorWindow::CalculatorWindow(Clock clock, QWidget* parent)
     connect(grossEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromGross);
     connect(rateBox, &QComboBox::editTextChanged, this, &CalculatorWindow::recalcFromNet);
     connect(rateBox, &QComboBox::activated, this, &CalculatorWindow::recalcFromNet);
+    // A field is marked as unreadable whatever changed its text.
+    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()})
+        connect(edit, &QLineEdit::textChanged, this, &CalculatorWindow::showMarks);
 
     connect(okButton, &QPushButton::clicked, this, &endProgram);
     connect(copyNetButton, &QPushButton::clicked, this, &CalculatorWindow::copyNet);
@@ -131,22 +170,51 @@ void CalculatorWindow::apply(const AmountTexts& f) {
     }
 }
 
-void CalculatorWindow::recalcFromNet() {
+void CalculatorWindow::changeEvent(QEvent* event) {
+    // The marks' colours come from the palette: a new desktop theme recolours them.
+    if (event->type() == QEvent::PaletteChange)
+        showMarks();
+    QWidget::changeEvent(event);
+}
+
+void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
     AmountTexts f = texts();
-    ::recalcFromNet(f, QLocale::system());
+    const WrittenAmounts written = rule(f, QLocale::system());
     apply(f);
+    // The field a rule reads from is current: the others were just computed from it,
+    // or could not be.
+    staleEdits.clear();
+    for (auto [edit, wrote] : {std::pair{netEdit, written.net}, std::pair{taxEdit, written.tax},
+                               std::pair{grossEdit, written.gross}}) {
+        if (edit != source && !wrote)
+            staleEdits.append(edit);
+    }
+    showMarks();
+}
+
+void CalculatorWindow::recalcFromNet() {
+    recalc(&::recalcFromNet, netEdit);
 }
 
 void CalculatorWindow::recalcFromTax() {
-    AmountTexts f = texts();
-    ::recalcFromTax(f, QLocale::system());
-    apply(f);
+    recalc(&::recalcFromTax, taxEdit);
 }
 
 void CalculatorWindow::recalcFromGross() {
-    AmountTexts f = texts();
-    ::recalcFromGross(f, QLocale::system());
-    apply(f);
+    recalc(&::recalcFromGross, grossEdit);
+}
+
+void CalculatorWindow::showMarks() {
+    if (!rateBox) // text set while the controls are still being made
+        return;
+    const QLocale locale = QLocale::system();
+    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
+        const QString text = edit->text();
+        // An empty field is no error, and there is nothing in it to be out of date.
+        const bool unreadable = !text.isEmpty() && !toNumber(text, locale).has_value();
+        const bool stale = !text.isEmpty() && staleEdits.contains(edit);
+        markEdit(edit, palette(), unreadable, stale);
+    }
 }
 
 void CalculatorWindow::copyNet() {
@@ -165,7 +233,7 @@ void CalculatorWindow::showInfo() {
     // Created at its first showing and kept as a child, so it loads only once.
     auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new InfoDialog(&ShowPage, this);
+        dialog = new InfoDialog(&showPage, this);
     dialog->exec();
 }
 

@@ -50,10 +50,20 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
+    // Runs `rule`, which reads `source`, and writes its results into the fields.
+    void recalc(Rule rule, QLineEdit* source);
     AmountTexts texts() const;
     void apply(const AmountTexts& f);
+    // Shows which fields cannot be read as a number and which are left over from
+    // earlier input (see `staleEdits`).
+    void showMarks();
 
     Clock clock;
+    // The amount fields whose statement failed in the last rule run: their text was
+    // computed from an earlier input, or typed, and no longer fits the others.
+    QList<QLineEdit*> staleEdits;
 };

@@ -34,10 +34,12 @@ namespace {
 
 using Number = std::optional<mpq_class>;
 
-// Writes `value` into `target` when the statement produced one.
-void store(QString& target, const Number& value, const QLocale& locale) {
-    if (value)
-        target = toAmountText(*value, locale);
+// Writes `value` into `target` when the statement produced one; says whether it did.
+bool store(QString& target, const Number& value, const QLocale& locale) {
+    if (!value)
+        return false;
+    target = toAmountText(*value, locale);
+    return true;
 }
 
 // Applies `op` when all operands were read; a missing operand fails the statement.
@@ -49,53 +51,64 @@ template <typename Op, typename... Args> Number compute(Op op, const Args&... ar
 
 } // namespace
 
-void recalcFromNet(AmountTexts& texts, const QLocale& locale) {
+WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number net = toNumber(texts.net, locale);
-    store(texts.tax,
-          compute([](const mpq_class& n,
-                     const mpq_class& r) -> Number { return roundToCents(n * r / 100); },
-                  net, rate),
-          locale);
-    store(texts.gross,
-          compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; },
-                  toNumber(texts.tax, locale), net),
-          locale);
+    written.tax =
+        store(texts.tax,
+              compute([](const mpq_class& n,
+                         const mpq_class& r) -> Number { return roundToCents(n * r / 100); },
+                      net, rate),
+              locale);
+    written.gross =
+        store(texts.gross,
+              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; },
+                      toNumber(texts.tax, locale), net),
+              locale);
+    return written;
 }
 
-void recalcFromTax(AmountTexts& texts, const QLocale& locale) {
+WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number tax = toNumber(texts.tax, locale);
-    store(texts.net,
-          compute(
-              [](const mpq_class& t, const mpq_class& r) -> Number {
-                  if (sgn(r) == 0)
-                      return std::nullopt;
-                  return roundToCents(t * 100 / r);
-              },
-              tax, rate),
-          locale);
-    store(texts.gross,
-          compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; }, tax,
-                  toNumber(texts.net, locale)),
-          locale);
+    written.net = store(texts.net,
+                        compute(
+                            [](const mpq_class& t, const mpq_class& r) -> Number {
+                                if (sgn(r) == 0)
+                                    return std::nullopt;
+                                return roundToCents(t * 100 / r);
+                            },
+                            tax, rate),
+                        locale);
+    written.gross =
+        store(texts.gross,
+              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; }, tax,
+                      toNumber(texts.net, locale)),
+              locale);
+    return written;
 }
 
-void recalcFromGross(AmountTexts& texts, const QLocale& locale) {
+WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale) {
+    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number gross = toNumber(texts.gross, locale);
-    store(texts.net,
-          compute(
-              [](const mpq_class& g, const mpq_class& r) -> Number {
-                  const mpq_class divisor = r / 100 + 1;
-                  if (sgn(divisor) == 0)
-                      return std::nullopt;
-                  return roundToCents(g / divisor);
-              },
-              gross, rate),
-          locale);
-    store(texts.tax,
-          compute([](const mpq_class& g, const mpq_class& n) -> Number { return g - n; }, gross,
-                  toNumber(texts.net, locale)),
-          locale);
+    written.net = store(texts.net,
+                        compute(
+                            [](const mpq_class& g, const mpq_class& r) -> Number {
+                                const mpq_class divisor = r / 100 + 1;
+                                if (sgn(divisor) == 0)
+                                    return std::nullopt;
+                                return roundToCents(g / divisor);
+                            },
+                            gross, rate),
+                        locale);
+    written.tax =
+        store(texts.tax,
+              compute([](const mpq_class& g, const mpq_class& n) -> Number { return g - n; }, gross,
+                      toNumber(texts.net, locale)),
+              locale);
+
+    return written;
 }

@@ -31,13 +31,12 @@ QPushButton* ControlTable::button(QStringView objectName, QStringView text, Twip
     return button;
 }
 
-QLabel* ControlTable::label(QStringView objectName, QStringView text, TwipsRect place,
-                            QStringView accessibleName) {
-    auto* label = new QLabel(text.toString(), window);
+void ControlTable::setUpLabel(QLabel* label, QStringView objectName, QStringView text,
+                              TwipsRect place, QStringView accessibleName) {
     label->setTextFormat(Qt::PlainText);
+    label->setText(text.toString());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     this->place(label, objectName, place, accessibleName);
-    return label;
 }
 
 QLineEdit* ControlTable::edit(QStringView objectName, TwipsRect place, QStringView accessibleName) {

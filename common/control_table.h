@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QStringView>
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -37,9 +37,15 @@ public:
 
     QPushButton* button(QStringView objectName, QStringView text, TwipsRect place,
                         QStringView accessibleName = {});
-    // Plain text, aligned to the top left like the text of a drawn caption.
-    QLabel* label(QStringView objectName, QStringView text, TwipsRect place,
-                  QStringView accessibleName = {});
+    // Plain text, aligned to the top left like the text of a drawn caption. `Label` is
+    // QLabel or a subclass that adds behaviour.
+    template <typename Label = QLabel>
+    Label* label(QStringView objectName, QStringView text, TwipsRect place,
+                 QStringView accessibleName = {}) {
+        auto* label = new Label(window);
+        setUpLabel(label, objectName, text, place, accessibleName);
+        return label;
+    }
     QLineEdit* edit(QStringView objectName, TwipsRect place, QStringView accessibleName);
     // Editable: a value can be picked from the list or typed.
     QComboBox* comboBox(QStringView objectName, TwipsRect place, QStringView accessibleName);
@@ -53,6 +59,8 @@ public:
     static QFont largeBoldFont();
 
 private:
+    void setUpLabel(QLabel* label, QStringView objectName, QStringView text, TwipsRect place,
+                    QStringView accessibleName);
     void place(QWidget* widget, QStringView objectName, TwipsRect place,
                QStringView accessibleName);
 

@@ -2,12 +2,14 @@
 
 #include "common/control_table.h"
 #include "common/maker_texts.h"
+#include "common/readable_colors.h"
+#include "info/contact_line.h"
 #include "info/version_text.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -20,6 +22,11 @@ void setTextColor(QWidget* widget, QColor color) {
     widget->setPalette(p);
 }
 
+// The web address's blue and the version's navy, readable on the light menu colours
+// they were chosen for; on a dark desktop theme they all but vanish.
+const QColor webAddressBlue(0, 0, 192);
+const QColor versionNavy(0, 0, 128);
+
 } // namespace
 
 InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
@@ -29,10 +36,6 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     setWindowTitle(QStringLiteral("Informationen"));
     setWindowModality(Qt::ApplicationModal);
 
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
-    setPalette(background);
-
     namespace M = MakerTexts;
     // In the order the controls lie on top of each other and appear to accessibility
     // tools; places in twips. The button is the only control that takes the focus, so
@@ -40,19 +43,19 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     ControlTable table(this, 3075, 3000);
     // The name gets the street line's width: nothing lies beside it, and in Liberation
     // Sans the maker's name is a pixel wider than a 1215-twip box, which clips it.
-    QLabel* name = table.label(u"Label1_0", M::name, {120, 120, 1815, 255});
-    QLabel* street = table.label(u"Label1_1", M::street, {120, 360, 1815, 255});
-    QLabel* town = table.label(u"Label1_2", M::town, {120, 720, 2775, 255});
+    auto* name = table.label<ContactLine>(u"Label1_0", M::name, {120, 120, 1815, 255});
+    auto* street = table.label<ContactLine>(u"Label1_1", M::street, {120, 360, 1815, 255});
+    auto* town = table.label<ContactLine>(u"Label1_2", M::town, {120, 720, 2775, 255});
     table.line(u"Line2", {120, 1080, 2760, 0});
     table.label(u"Label2_0", u"Tel:", {120, 1200, 375, 255});
-    QLabel* phone = table.label(u"Label1_3", M::phone, {960, 1200, 1935, 255});
+    auto* phone = table.label<ContactLine>(u"Label1_3", M::phone, {960, 1200, 1935, 255});
     // The fax line has no text of its own to read out.
-    QLabel* fax = table.label(u"Label1_4", M::fax, {960, 1440, 1935, 255},
-                              M::fax.isEmpty() ? u"Fax" : QStringView());
+    auto* fax = table.label<ContactLine>(u"Label1_4", M::fax, {960, 1440, 1935, 255},
+                                         M::fax.isEmpty() ? u"Fax" : QStringView());
     table.label(u"Label2_2", u"e-Mail:", {120, 1560, 495, 255});
     QLabel* email = table.label(u"Label3", M::email, {960, 1560, 1815, 255});
     table.label(u"Label2_3", u"Internet:", {120, 1800, 735, 255});
-    QLabel* web = table.label(u"Label1_6", M::webDisplayed, {960, 1800, 1815, 255});
+    webLabel = table.label<ContactLine>(u"Label1_6", M::webDisplayed, {960, 1800, 1815, 255});
     table.line(u"Line1", {120, 2040, 2760, 0});
     table.label(u"Label4", u"Version:", {120, 2160, 855, 255});
     versionLabel = table.label(u"ver", {}, {960, 2160, 1815, 255});
@@ -63,13 +66,12 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     town->setFont(bold);
     QFont link = bold;
     link.setUnderline(true);
-    web->setFont(link);
-    setTextColor(web, QColor(0, 0, 192));
-    setTextColor(versionLabel, QColor(0, 0, 128));
+    webLabel->setFont(link);
+    applyColors();
     phone->setToolTip(
         QStringLiteral("Ich habe nur ein Funktelefon - dafür bin ich aber immer erreichbar!"));
     fax->setToolTip(QStringLiteral("Das ist kein Witz: Hier kann man wirklich ein Fax loswerden!"));
-    for (QLabel* line : {name, street, town, phone, fax, web})
+    for (ContactLine* line : {name, street, town, phone, fax, webLabel})
         addContactLine(line);
 
     // The fax line's area reaches into the top of the e-mail line. The e-mail line
@@ -81,14 +83,14 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     connect(backButton, &QPushButton::clicked, this, &InfoDialog::hide);
 }
 
-void InfoDialog::addContactLine(QLabel* label) {
-    contactLabels.append(label);
-    label->installEventFilter(this);
+void InfoDialog::addContactLine(ContactLine* line) {
+    contactLabels.append(line);
+    connect(line, &ContactLine::clicked, this, &InfoDialog::openWebSite);
     QString description =
         QStringLiteral("Öffnet beim Anklicken die Webseite %1.").arg(MakerTexts::webDisplayed);
-    if (!label->toolTip().isEmpty())
-        description.prepend(label->toolTip() + u' ');
-    label->setAccessibleDescription(description);
+    if (!line->toolTip().isEmpty())
+        description.prepend(line->toolTip() + u' ');
+    line->setAccessibleDescription(description);
 }
 
 void InfoDialog::showEvent(QShowEvent* event) {
@@ -102,16 +104,24 @@ void InfoDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        for (QLabel* label : std::as_const(contactLabels)) {
-            if (label == watched && mouse->button() == Qt::LeftButton &&
-                label->rect().contains(mouse->position().toPoint()))
-                openWebSite();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+void InfoDialog::changeEvent(QEvent* event) {
+    // A new desktop theme arrives as a palette change.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        applyColors();
+    QDialog::changeEvent(event);
+}
+
+void InfoDialog::applyColors() {
+    if (!webLabel) // a palette change while the controls are still being made
+        return;
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+    // Unchanged, setPalette() sends no palette change, so this cannot loop.
+    setPalette(background);
+    const QColor window = palette().color(QPalette::Window);
+    setTextColor(webLabel, readableColor(webAddressBlue, window, palette().color(QPalette::Link)));
+    setTextColor(versionLabel,
+                 readableColor(versionNavy, window, palette().color(QPalette::WindowText)));
 }
 
 void InfoDialog::openWebSite() {

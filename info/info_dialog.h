@@ -6,6 +6,7 @@
 #include <QList>
 #include <functional>
 
+class ContactLine;
 class QLabel;
 class QPushButton;
 
@@ -20,10 +21,10 @@ public:
     // true. Tests pass one that records the calls.
     using PageOpener = std::function<void(const QString& target, bool bars)>;
 
-    explicit InfoDialog(PageOpener openPage = &ShowPage, QWidget* parent = nullptr);
+    explicit InfoDialog(PageOpener openPage = &showPage, QWidget* parent = nullptr);
 
     // Name, street, town, phone, fax and web address (Label1_0 .. Label1_4, Label1_6).
-    QList<QLabel*> contactLabels;
+    QList<ContactLine*> contactLabels;
     QLabel* versionLabel = nullptr;    // ver
     QPushButton* backButton = nullptr; // zu
 
@@ -32,12 +33,16 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Makes `label` a contact line: a click opens the web site.
-    void addContactLine(QLabel* label);
+    // Makes `line` open the web site when clicked.
+    void addContactLine(ContactLine* line);
+    // The menu colour as background, and the web address and version in their own
+    // colours where these are readable on it.
+    void applyColors();
 
     PageOpener openPage;
+    ContactLine* webLabel = nullptr;
     bool loaded = false;
 };

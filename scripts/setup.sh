@@ -19,6 +19,8 @@ pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db we
 pkgs_test+=(clang-format clang-tidy)
 # The fuzzer: clang with libFuzzer and the sanitizer run-times.
 pkgs_test+=(clang libclang-rt-14-dev)
+# A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.
+pkgs_test+=(qt6ct)
 
 want=("${pkgs_build[@]}")
 if [ "${1:-}" = "--test" ]; then want+=("${pkgs_test[@]}"); fi

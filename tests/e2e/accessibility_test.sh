@@ -1,10 +1,13 @@
 # What a screen reader sees through AT-SPI: every control of both windows with its
-# German name and role, the labels' relations, and the amounts in the fields.
+# German name and role, the labels' relations, and the amounts in the fields; the
+# contact lines as links whose press action opens the web site; the description of a
+# field that cannot be read and of one left over from earlier input.
 # Its own session bus, which starts the accessibility bus on demand and ends it after.
 if [ -z "${A11Y_SESSION:-}" ]; then
     exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/show_page_lib.sh"
 VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 start_x
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 start_app
@@ -53,16 +56,16 @@ press "$WID" Command4
 wait_window "$INFO_TITLE" >/dev/null || fail "the information window did not appear"
 cat >>"$WORK/expected" <<'VIEW'
 dialog | Informationen |  | 
-  label | Tovrik Haberland |  | 
-  label | Am Mühlbach 7 |  | 
-  label | 99999 Musterhausen |  | 
+  link | Tovrik Haberland |  | 
+  link | Am Mühlbach 7 |  | 
+  link | 99999 Musterhausen |  | 
   separator |  |  | 
   label | Tel: |  | 
-  label | 030 23125 471 |  | 
-  label | Fax |  | 
+  link | 030 23125 471 |  | 
+  link | Fax |  | 
   label | e-Mail: |  | 
   label | Internet: |  | 
-  label | www.tovrik.example |  | 
+  link | www.tovrik.example |  | 
   separator |  |  | 
   label | Version: |  | 
   label | 1.0ß (Rev.: 0000) |  | 
@@ -70,4 +73,40 @@ dialog | Informationen |  |
   label | post@tovrik.example |  | 
 VIEW
 check_view
-pass "AT-SPI lists the information window's texts, lines as separators"
+pass "AT-SPI lists the information window's texts, contact lines as links, lines as separators"
+
+# The press action clicks the line: the web site opens in the browser. The address is
+# unreachable here, so the browser's error page loads.
+$VIEW --object brutto-netto-rechner link "www.tovrik.example" press >"$WORK/link" \
+    || fail "pressing the link failed: $(cat "$WORK/link")"
+grep -qx 'actions | Press' "$WORK/link" || fail "the link's actions: $(cat "$WORK/link")"
+wait_window "www.tovrik.example - Chromium" 60 >/dev/null || fail "the press action opened no browser window"
+pass "a contact line's press action opens the web site"
+
+# Back in the calculator: a grouping mark makes the gross unreadable, and the net and
+# tax computed from "119" are left over.
+IW=$(wait_window "$INFO_TITLE") || fail "the information window went away"
+focus_window "$IW"
+xdotool key alt+z
+wait_window_gone "$INFO_TITLE" || fail "Alt+Z did not hide the information window"
+# Without a window manager the browser window stacks over the calculator.
+xdotool windowraise "$WID"
+focus_window "$WID"
+press "$WID" brutto
+xdotool key End
+xdotool type --delay 30 ".5"
+described() {
+    for _ in $(seq 10); do
+        $VIEW --object brutto-netto-rechner text "$1" >"$WORK/object" 2>&1 || true
+        grep -q "^description | $2" "$WORK/object" && return 0
+        sleep 0.5
+    done
+    fail "$1 is not described as \"$2\": $(cat "$WORK/object")"
+}
+described Brutto "Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen."
+described Netto "Nicht aktuell: Der Wert stammt aus einer früheren Eingabe."
+described Steuer "Nicht aktuell"
+xdotool key BackSpace BackSpace
+described Brutto "$"
+described Netto "$"
+pass "an unreadable field and the ones left over are described, until the text reads again"

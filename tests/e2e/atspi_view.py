@@ -3,6 +3,12 @@ line per accessible object below the application, indented by depth, as
 role | name | text (for objects with a text interface) | labelled by.
 
     atspi_view.py APPLICATION_NAME [SECONDS]
+
+With --object, prints one object's description and its action names, one line
+each as "description | ...", "focused | yes/no" and "actions | name,name", and then does ACTION if given,
+as a screen reader user would:
+
+    atspi_view.py --object APPLICATION_NAME ROLE NAME [ACTION]
 """
 import sys
 import time
@@ -39,8 +45,47 @@ def show(acc, depth):
             show(child, depth + 1)
 
 
-app = find_application(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 10)
-if app is None:
-    sys.exit(f"no application {sys.argv[1]!r} on the accessibility bus")
-for window in app:
-    show(window, 0)
+def find_object(acc, role, name):
+    if acc.getRoleName() == role and acc.name == name:
+        return acc
+    for child in acc:
+        found = find_object(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def act(app, role, name, action=None):
+    obj = find_object(app, role, name)
+    if obj is None:
+        sys.exit(f"no {role} {name!r}")
+    print(f"description | {obj.description}")
+    focused = obj.getState().contains(pyatspi.STATE_FOCUSED)
+    print(f"focused | {'yes' if focused else 'no'}")
+    try:
+        actions = obj.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        actions, names = None, []
+    print(f"actions | {','.join(names)}")
+    if action is not None:
+        # Qt names its actions capitalised ("Press"), other toolkits do not.
+        lower = [n.lower() for n in names]
+        if action.lower() not in lower:
+            sys.exit(f"{role} {name!r} has no action {action!r}")
+        if not actions.doAction(lower.index(action.lower())):
+            sys.exit(f"the action {action!r} of {role} {name!r} failed")
+
+
+args = sys.argv[1:]
+if args[0] == "--object":
+    app = find_application(args[1], 10)
+    if app is None:
+        sys.exit(f"no application {args[1]!r} on the accessibility bus")
+    act(app, *args[2:])
+else:
+    app = find_application(args[0], float(args[1]) if len(args) > 1 else 10)
+    if app is None:
+        sys.exit(f"no application {args[0]!r} on the accessibility bus")
+    for window in app:
+        show(window, 0)

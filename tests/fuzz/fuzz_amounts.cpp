@@ -6,9 +6,9 @@
 // it checks what must hold for every input:
 //   - a number read is written so that it reads back as itself rounded to the cent,
 //     and the rounding is half to even at the cent;
-//   - a rule never writes the field being edited or the rate, writes only texts that
-//     read back as themselves (two decimals, no group separator, no "-0"), and a
-//     second run changes nothing;
+//   - a rule never writes the field being edited or the rate, changes only the fields
+//     it reports as written, writes only texts that read back as themselves (two
+//     decimals, no group separator, no "-0"), and a second run changes nothing;
 //   - when every field is plain ASCII digits (or empty), the fields hold what an
 //     exact reference computes here with 128-bit integers, independently of the code
 //     under test; inputs too large for 128 bits are left to the other checks.
@@ -323,7 +323,7 @@ void checkWritten(const QString& text, const QLocale& locale, const QString& con
               "rule wrote a negative zero", locale, context + " -> " + text);
 }
 
-using Rule = void (*)(AmountTexts&, const QLocale&);
+using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
 
 } // namespace
 
@@ -341,14 +341,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static const Rule rules[] = {&recalcFromNet, &recalcFromTax, &recalcFromGross};
     AmountTexts texts{before[0], before[1], before[2], before[3]};
-    rules[rule](texts, locale);
+    const WrittenAmounts written = rules[rule](texts, locale);
     const std::array<QString, 4> after{texts.net, texts.tax, texts.gross, texts.rate};
     const QString context = QStringList(before.begin(), before.end()).join(u'|');
 
     check(after[rule] == before[rule], "rule wrote the field being edited", locale, context);
     check(after[3] == before[3], "rule wrote the rate", locale, context);
+    const bool flags[] = {written.net, written.tax, written.gross};
+    check(!flags[rule], "rule reports the field being edited as written", locale, context);
     for (size_t i = 0; i < 3; ++i) {
-        if (after[i] != before[i])
+        check(flags[i] || after[i] == before[i], "rule changed a field it reports as unwritten",
+              locale, context);
+        if (flags[i])
             checkWritten(after[i], locale, context);
     }
 

@@ -1,11 +1,14 @@
 #include "calculator/calculator_window.h"
 
+#include "common/readable_colors.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -27,6 +30,9 @@ private slots:
     void rateListTakesNoTypedValue();
     void focusOrder();
     void copyEmptyFieldPutsEmptyTextAndEnds();
+    void marksFollowTheKeys_data();
+    void marksFollowTheKeys();
+    void marksFollowThePalette();
 
 private:
     std::unique_ptr<CalculatorWindow> window;
@@ -173,6 +179,108 @@ void TestCalculatorWindow::copyEmptyFieldPutsEmptyTextAndEnds() {
     QTest::mouseClick(window->copyNetButton, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QVERIFY(!window->isVisible());
+}
+
+// Each row: steps in order, each "field:keys" (typed at the end of the text) or
+// "field=keys" (typed over the whole text; "\b" is Backspace), then the marks after
+// the last step for net, tax, gross and rate: '.' none, 'E' cannot be read as a number,
+// 'S' not current, 'B' both. German settings, rate 19.
+void TestCalculatorWindow::marksFollowTheKeys_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QStringList>("texts"); // netto, steuer, brutto; empty: not checked
+
+    QTest::newRow("a number: no marks")
+        << QStringList{"brutto:119"} << "...." << QStringList{"100,00", "19,00", "119"};
+    QTest::newRow("grouping mark: the amount red, the results from \"1\" dimmed")
+        << QStringList{"netto:1.234,56"} << "ESS." << QStringList{"1.234,56", "0,19", "1,19"};
+    QTest::newRow("letter after digits: red, results from \"12\" dimmed")
+        << QStringList{"netto:12a"} << "ESS." << QStringList{"12a", "2,28", "14,28"};
+    QTest::newRow("letter taken back: every mark goes")
+        << QStringList{"netto:12a", "netto:\b"} << "...." << QStringList{"12", "2,28", "14,28"};
+    QTest::newRow("emptied amount is no error, its results are left over")
+        << QStringList{"brutto:119", "brutto=\b"} << "SS.." << QStringList{"100,00", "19,00", ""};
+    QTest::newRow("dimmed until a rule writes the field again")
+        << QStringList{"brutto:119", "brutto=\b", "steuer=38"} << "...."
+        << QStringList{"200,00", "38", "238,00"};
+    QTest::newRow("typing into a dimmed field makes it current")
+        << QStringList{"netto:1.", "steuer=19"} << "...." << QStringList{"100,00", "19", "119,00"};
+    QTest::newRow("rate with a letter: rate red, only the tax left over")
+        << QStringList{"netto:100", "steuersatz:a"} << ".S.E"
+        << QStringList{"100", "19,00", "119,00"};
+    QTest::newRow("rate 0, tax typed: the net left over, the gross computed")
+        << QStringList{"steuersatz=0", "netto:100", "steuer=5"} << "S..."
+        << QStringList{"100", "5", "105,00"};
+    QTest::newRow("empty fields are never marked")
+        << QStringList{"steuersatz=\b", "netto:\b"} << "...." << QStringList{"", "", ""};
+    QTest::newRow("unreadable and left over: red, and both described")
+        << QStringList{"netto:5", "steuer=x", "steuersatz=\b"} << ".BS."
+        << QStringList{"5", "x", "5,95"};
+}
+
+void TestCalculatorWindow::marksFollowTheKeys() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, marks);
+    QFETCH(QStringList, texts);
+
+    QLineEdit* const edits[] = {window->netEdit, window->taxEdit, window->grossEdit,
+                                window->rateBox->lineEdit()};
+    for (const QString& step : steps) {
+        const QString field = step.section(QRegularExpression(QStringLiteral("[:=]")), 0, 0);
+        QLineEdit* edit = field == u"steuersatz" ? window->rateBox->lineEdit()
+                                                 : window->findChild<QLineEdit*>(field);
+        QVERIFY2(edit, qPrintable(step));
+        edit->setFocus();
+        if (step.at(field.size()) == u'=')
+            edit->selectAll();
+        else
+            edit->end(false);
+        QTest::keyClicks(edit, step.mid(field.size() + 1));
+    }
+
+    const QPalette palette = window->palette();
+    for (int i = 0; i < 4; ++i) {
+        const QChar mark = marks.at(i);
+        QLineEdit* edit = edits[i];
+        const QString name = edit->accessibleName();
+        const QColor shown = edit->palette().color(QPalette::Active, QPalette::Text);
+        const bool unreadable = mark == u'E' || mark == u'B';
+        const bool leftOver = mark == u'S' || mark == u'B';
+        const QColor expected = unreadable ? errorTextColor(palette.color(QPalette::Base))
+                                : leftOver ? palette.color(QPalette::Disabled, QPalette::Text)
+                                           : palette.color(QPalette::Active, QPalette::Text);
+        QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(": ") + shown.name()));
+        const QString description = edit->accessibleDescription();
+        QVERIFY2(description.contains(u"Tausendertrennzeichen und Buchstaben") == unreadable,
+                 qPrintable(name + QStringLiteral(": ") + description));
+        QVERIFY2(description.contains(u"Nicht aktuell") == leftOver,
+                 qPrintable(name + QStringLiteral(": ") + description));
+    }
+    // No rule and no written text changes.
+    for (int i = 0; i < 3; ++i) {
+        if (!texts[i].isEmpty())
+            QCOMPARE(edits[i]->text(), texts[i]);
+    }
+}
+
+void TestCalculatorWindow::marksFollowThePalette() {
+    QTest::keyClicks(window->netEdit, QStringLiteral("12a"));
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7f, 0x7f, 0x7f));
+    // The application posts the change to its windows.
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QColor red = window->netEdit->palette().color(QPalette::Text);
+    const QColor dimmed = window->taxEdit->palette().color(QPalette::Text);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QVERIFY2(contrastRatio(red, dark.color(QPalette::Base)) >= 4.5, qPrintable(red.name()));
+    QCOMPARE(dimmed, QColor(0x7f, 0x7f, 0x7f));
+    QCOMPARE(window->netEdit->palette().color(QPalette::Text),
+             errorTextColor(light.color(QPalette::Base)));
 }
 
 QTEST_MAIN(TestCalculatorWindow)

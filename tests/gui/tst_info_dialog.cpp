@@ -1,9 +1,14 @@
 // Mouse events go through the window system, so modal blocking applies to them.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "app/accessible_roles.h"
 #include "calculator/calculator_window.h"
 #include "common/maker_texts.h"
+#include "info/contact_line.h"
 #include "info/info_dialog.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -36,6 +41,7 @@ protected:
 class TestInfoDialog : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
 
     void clickAndToolTipAt_data();
@@ -43,6 +49,10 @@ private slots:
     void textsFitTheirLabels();
     void onlyTheButtonTakesFocus();
     void calculatorShowsItModallyAndKeepsIt();
+    void doubleClickOpensOnePage();
+    void contactLinesAreLinksAScreenReaderPresses();
+    void colorsReadableOnThePalette_data();
+    void colorsReadableOnThePalette();
 
 private:
     struct Call {
@@ -64,8 +74,13 @@ bool TestInfoDialog::showAlone() {
     return QTest::qWaitForWindowExposed(window.get());
 }
 
+void TestInfoDialog::initTestCase() {
+    installAccessibleRoles();
+}
+
 void TestInfoDialog::cleanup() {
     window.reset();
+    QApplication::setPalette(QPalette());
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
 }
@@ -207,6 +222,89 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     // The same click reaches the calculator once the window is gone.
     QTest::mouseClick(calculator.netEdit, Qt::LeftButton);
     QCOMPARE(counter.presses, 1);
+}
+
+void TestInfoDialog::doubleClickOpensOnePage() {
+    QVERIFY(showAlone());
+    // Near the top left: the e-mail line covers the middle of the fax line.
+    const QPoint inside(4, 4);
+    for (ContactLine* line : std::as_const(window->contactLabels)) {
+        calls.clear();
+        QTest::mouseDClick(line, Qt::LeftButton, {}, inside);
+        QCOMPARE(calls.size(), size_t(1));
+    }
+    // Two clicks further apart than a double click are two clicks.
+    calls.clear();
+    QTest::mouseClick(window->contactLabels[0], Qt::LeftButton, {}, inside);
+    QTest::mouseClick(window->contactLabels[0], Qt::LeftButton, {}, inside, 1000);
+    QCOMPARE(calls.size(), size_t(2));
+}
+
+void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
+    QVERIFY(showAlone());
+    window->backButton->setFocus();
+    const QStringList names{MakerTexts::name.toString(), MakerTexts::street.toString(),
+                            MakerTexts::town.toString(), MakerTexts::phone.toString(),
+                            QStringLiteral("Fax"),       MakerTexts::webDisplayed.toString()};
+    QCOMPARE(window->contactLabels.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        calls.clear();
+        QAccessibleInterface* link =
+            QAccessible::queryAccessibleInterface(window->contactLabels[i]);
+        QVERIFY(link);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), names[i]);
+        QVERIFY(!link->state().focusable);
+        QAccessibleActionInterface* actions = link->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(calls.size(), size_t(1));
+        QCOMPARE(calls[0].target, MakerTexts::webUrl.toString());
+        QVERIFY(calls[0].bars);
+        QCOMPARE(QApplication::focusWidget(), window->backButton);
+    }
+    // The other texts stay plain labels that do nothing.
+    for (const char* name : {"Label2_0", "Label3", "ver"}) {
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(name));
+        QCOMPARE(label->role(), QAccessible::StaticText);
+    }
+}
+
+// The window's background is the palette's menu colour (here the window colour: the
+// offscreen platform gives menus no palette of their own).
+void TestInfoDialog::colorsReadableOnThePalette_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("webAddress");
+    QTest::addColumn<QColor>("version");
+    const QColor blue(0, 0, 192), navy(0, 0, 128);
+    const QColor paletteLink(0x8a, 0xb4, 0xf8), paletteText(0xee, 0xee, 0xee);
+    QTest::newRow("light grey keeps blue and navy") << QColor(0xef, 0xef, 0xef) << blue << navy;
+    QTest::newRow("white keeps blue and navy") << QColor(Qt::white) << blue << navy;
+    QTest::newRow("mid grey: blue gives way, navy still readable")
+        << QColor(0x90, 0x90, 0x90) << paletteLink << navy;
+    QTest::newRow("dark grey takes the palette's link and text colours")
+        << QColor(0x35, 0x35, 0x35) << paletteLink << paletteText;
+    QTest::newRow("black takes the palette's colours")
+        << QColor(Qt::black) << paletteLink << paletteText;
+}
+
+void TestInfoDialog::colorsReadableOnThePalette() {
+    QFETCH(QColor, background);
+    QFETCH(QColor, webAddress);
+    QFETCH(QColor, version);
+    // Shown first on the default palette: the colours follow a change of theme.
+    QVERIFY(showAlone());
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents(); // the application posts the change
+    QCOMPARE(window->palette().color(QPalette::Window), background);
+    QCOMPARE(window->contactLabels.last()->palette().color(QPalette::WindowText), webAddress);
+    QCOMPARE(window->versionLabel->palette().color(QPalette::WindowText), version);
 }
 
 QTEST_MAIN(TestInfoDialog)

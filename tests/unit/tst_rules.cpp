@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using Rule = void (*)(AmountTexts&, const QLocale&);
+using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
 Q_DECLARE_METATYPE(Rule)
 
 class TestRules : public QObject {
@@ -10,6 +10,8 @@ class TestRules : public QObject {
 private slots:
     void rules_data();
     void rules();
+    void reportsWhatItWrote_data();
+    void reportsWhatItWrote();
 };
 
 // Each row: a rule, the locale, the four texts before it runs, and the three amounts
@@ -119,6 +121,38 @@ void TestRules::rules() {
     AmountTexts again = texts;
     rule(again, QLocale(locale));
     QCOMPARE(QStringList({again.net, again.tax, again.gross}), got);
+}
+
+// Each row: a rule, the four texts (German settings) and which amounts it reports as
+// written ("net,tax,gross" flags as 0/1).
+void TestRules::reportsWhatItWrote_data() {
+    QTest::addColumn<Rule>("rule");
+    QTest::addColumn<QStringList>("before"); // net, tax, gross, rate
+    QTest::addColumn<QString>("written");
+
+    const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
+    QTest::newRow("both statements write") << net << QStringList{"100", "", "", "19"} << "011";
+    QTest::newRow("same text again still counts as written")
+        << net << QStringList{"100", "19,00", "119,00", "19"} << "011";
+    QTest::newRow("unreadable source: nothing written")
+        << gross << QStringList{"1,00", "0,19", "1.2", "19"} << "000";
+    QTest::newRow("emptied source: nothing written")
+        << tax << QStringList{"1,00", "", "1,19", "19"} << "000";
+    QTest::newRow("division by zero: only the second statement writes")
+        << tax << QStringList{"100", "5", "", "0"} << "001";
+    QTest::newRow("unreadable rate: only the second statement writes")
+        << net << QStringList{"200", "19,00", "", "19%"} << "001";
+}
+
+void TestRules::reportsWhatItWrote() {
+    QFETCH(Rule, rule);
+    QFETCH(QStringList, before);
+    QFETCH(QString, written);
+
+    AmountTexts texts{before[0], before[1], before[2], before[3]};
+    const WrittenAmounts w = rule(texts, QLocale(QStringLiteral("de_DE")));
+    const QString got = QString::number(w.net) + QString::number(w.tax) + QString::number(w.gross);
+    QCOMPARE(got, written);
 }
 
 QTEST_GUILESS_MAIN(TestRules)

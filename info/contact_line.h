@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+// A line of the maker's contact details that opens the web site: a label that
+// clicks like a link. A double click counts once, as a single click would, and the
+// line never takes the keyboard focus. Screen readers see it as a link whose press
+// action clicks it (see app/accessible_roles.cpp).
+class ContactLine : public QLabel {
+    Q_OBJECT
+public:
+    explicit ContactLine(QWidget* parent = nullptr);
+
+signals:
+    // A left click, or the press action of a screen reader.
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Set by the second press of a double click: its release has already been
+    // counted with the first click.
+    bool releaseEndsDoubleClick = false;
+};

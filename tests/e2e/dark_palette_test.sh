@@ -1,0 +1,78 @@
+# Both windows on a light and on a dark desktop palette (qt6ct's "darker" colour scheme,
+# as a user of a dark theme outside KDE would have it): the information window keeps
+# its blue web address and navy version where they are readable and otherwise takes
+# the palette's colours, and a field that cannot be read shows red, readable text.
+source "$E2E_LIB"
+start_x
+SCHEME=/usr/share/qt6ct/colors/darker.conf
+[ -f "$SCHEME" ] || fail "qt6ct is not installed (scripts/setup.sh --test)"
+mkdir -p "$WORK/config/qt6ct"
+cat >"$WORK/config/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+color_scheme_path=$SCHEME
+custom_palette=true
+style=Fusion
+CONF
+
+# The text colour in a box of screenshot $1 ("WxH+X+Y" $2): of the colours there, the one
+# that stands out most from the most common one (the background). Echoes
+# "TEXT BACKGROUND CONTRAST" with the colours as #rrggbb.
+ink() {
+    convert "$1" -crop "$2" +repage -depth 8 txt:- | python3 -c '
+import collections, re, sys
+counts = collections.Counter(re.findall(r"#([0-9A-F]{6})", sys.stdin.read()))
+def lum(h):
+    c = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    c = [x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4 for x in c]
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+def contrast(a, b):
+    la, lb = sorted((lum(a), lum(b)))
+    return (lb + 0.05) / (la + 0.05)
+bg = counts.most_common(1)[0][0]
+text = max(counts, key=lambda c: contrast(c, bg))
+print(f"#{text.lower()} #{bg.lower()} {contrast(text, bg):.2f}")'
+}
+
+# Shows both windows with the gross field holding "119a" and checks the colours;
+# $1 names the run, $2 and $3 the web address's and the version's expected colour
+# ("readable": any colour with a contrast of at least 4.5, or 3 for the palette's link).
+run() {
+    local name=$1 web=$2 version=$3
+    LC_ALL=de_DE.UTF-8 start_app
+    local wid
+    wid=$(wait_window "$TITLE") || fail "$name: the calculator did not appear"
+    focus_window "$wid"
+    xdotool type --delay 30 "119a"
+    xdotool key Tab # the cursor would be the field's strongest ink
+    sleep 0.3
+    import -window "$wid" "$WORK/$name-calculator.png"
+    # The gross field's text: the error colour, readable on the field.
+    read -r text bg ratio < <(ink "$WORK/$name-calculator.png" 100x17+74+100)
+    python3 -c "import sys; sys.exit(not (int('${text:1:2}', 16) > int('${text:3:2}', 16) + 60 and $ratio >= 4.5))" ||
+        fail "$name: unreadable gross is $text on $bg (contrast $ratio), not a readable red"
+    press "$wid" Command4
+    local iw
+    iw=$(wait_window "$INFO_TITLE") || fail "$name: the information window did not appear"
+    sleep 0.3
+    import -window "$iw" "$WORK/$name-info.png"
+    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+120)
+    if [ "$web" = readable ]; then
+        python3 -c "import sys; sys.exit(not $ratio >= 3)" || fail "$name: web address $text on $bg (contrast $ratio)"
+    else
+        [ "$text" = "$web" ] || fail "$name: web address is $text on $bg, not $web"
+    fi
+    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+144)
+    if [ "$version" = readable ]; then
+        python3 -c "import sys; sys.exit(not $ratio >= 4.5)" || fail "$name: version $text on $bg (contrast $ratio)"
+    else
+        [ "$text" = "$version" ] || fail "$name: version is $text on $bg, not $version"
+    fi
+    kill "$APP_PID"
+    wait "$APP_PID" 2>/dev/null || true
+    pass "$name palette: web address and version readable, unreadable amount in readable red"
+}
+
+run light "#0000c0" "#000080"
+XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORMTHEME=qt6ct run dark readable readable
+# Keep the screenshots for a look: PALETTE_SHOTS=dir
+[ -z "${PALETTE_SHOTS:-}" ] || cp "$WORK"/*-calculator.png "$WORK"/*-info.png "$PALETTE_SHOTS"/
