@@ -7,6 +7,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,15 +23,21 @@ int lifted(int fd) {
     return high;
 }
 
-int spawnDetached(const QByteArray& path, char* const argv[], const int childFds[4]) {
+// Starts `argv` in a session of its own and returns 0 and its pid in `*pid`, or an errno.
+// `childFds`, when given, become the child's fds 3 to 6.
+int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
+    // The middle process below hands the browser's pid back through this.
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
+        return errno;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; childFds && i < 4; ++i)
         posix_spawn_file_actions_adddup2(&actions, childFds[i], 3 + i);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 7);
+    posix_spawn_file_actions_addclosefrom_np(&actions, childFds ? 7 : 3);
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -46,13 +53,19 @@ int spawnDetached(const QByteArray& path, char* const argv[], const int childFds
 
     // A short-lived middle process starts the browser and ends at once, so the browser
     // is adopted by init and never lingers as our zombie. The middle one only calls
-    // posix_spawn and _exit, with everything prepared beforehand.
+    // posix_spawn, write and _exit, with everything prepared beforehand.
+    // QProcess::startDetached does the same double start but cannot pass the pipe ends
+    // as fds 3 to 6.
     int result = 0;
     const pid_t middle = ::fork();
     if (middle == 0) {
-        pid_t browser;
-        _exit(posix_spawn(&browser, path.constData(), &actions, &attr, argv, environ));
+        pid_t browser = 0;
+        const int error = posix_spawn(&browser, argv[0], &actions, &attr, argv, environ);
+        if (error == 0 && ::write(pidPipe[1], &browser, sizeof browser) != sizeof browser)
+            _exit(EIO);
+        _exit(error);
     }
+    ::close(pidPipe[1]);
     if (middle < 0) {
         result = errno;
     } else {
@@ -60,13 +73,29 @@ int spawnDetached(const QByteArray& path, char* const argv[], const int childFds
         while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
         }
         result = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+        if (result == 0 && ::read(pidPipe[0], pid, sizeof *pid) != sizeof *pid)
+            result = EIO;
     }
+    ::close(pidPipe[0]);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return result;
 }
 
 } // namespace
+
+// The argument vector for posix_spawn; the strings live in `storage`.
+std::vector<char*> argumentVector(const QString& program, const QStringList& args,
+                                  QByteArrayList* storage) {
+    *storage << QFile::encodeName(program);
+    for (const QString& arg : args)
+        *storage << arg.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& arg : *storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
 
 int startBrowser(const QString& program, const QStringList& args, BrowserPipe* pipe) {
     int commands[2], replies[2];
@@ -81,17 +110,11 @@ int startBrowser(const QString& program, const QStringList& args, BrowserPipe* p
     for (int* fd : {&commands[0], &commands[1], &replies[0], &replies[1]})
         *fd = lifted(*fd);
 
-    const QByteArray path = QFile::encodeName(program);
-    QByteArrayList storage{path};
-    for (const QString& arg : args)
-        storage << arg.toLocal8Bit();
-    std::vector<char*> argv;
-    for (QByteArray& arg : storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
+    QByteArrayList storage;
+    std::vector<char*> argv = argumentVector(program, args, &storage);
     const int childFds[4] = {commands[0], replies[1], commands[1], replies[0]};
-    const int result = spawnDetached(path, argv.data(), childFds);
+    pid_t pid = 0;
+    const int result = spawnDetached(argv.data(), childFds, &pid);
 
     ::close(commands[0]);
     ::close(replies[1]);
@@ -105,7 +128,30 @@ int startBrowser(const QString& program, const QStringList& args, BrowserPipe* p
     ::fcntl(replies[0], F_SETFL, O_NONBLOCK);
     pipe->toBrowser = commands[1];
     pipe->fromBrowser = replies[0];
+    pipe->processGroup = pid;
     return 0;
+}
+
+int runDetached(const QString& program, const QStringList& args) {
+    QByteArrayList storage;
+    std::vector<char*> argv = argumentVector(program, args, &storage);
+    pid_t pid = 0;
+    return spawnDetached(argv.data(), nullptr, &pid);
+}
+
+bool browserPipeEnded(const BrowserPipe& pipe) {
+    if (pipe.fromBrowser < 0)
+        return true;
+    pollfd fd{pipe.fromBrowser, POLLIN, 0};
+    // Hang-up means every writer is gone: the browser and whatever it started.
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void endBrowser(const BrowserPipe& pipe) {
+    // It leads a session and process group of its own, which its helpers share; a hung
+    // browser would ignore a polite request.
+    if (pipe.processGroup > 0)
+        ::kill(-pipe.processGroup, SIGKILL);
 }
 
 bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {

@@ -8,6 +8,8 @@
 struct BrowserPipe {
     int toBrowser = -1;
     int fromBrowser = -1;
+    // The browser's pid, which also names the process group it leads.
+    int processGroup = 0;
 };
 
 // Starts `program` with `args` as a browser that outlives us: in a session of its own, not
@@ -21,3 +23,14 @@ int startBrowser(const QString& program, const QStringList& args, BrowserPipe* p
 bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes);
 
 void closeBrowserPipe(BrowserPipe* pipe);
+
+// True once the browser and all its helpers have let go of the pipe: it has ended.
+bool browserPipeEnded(const BrowserPipe& pipe);
+
+// Ends the browser and its helpers at once. Only for one that never showed a page of its
+// own or stopped making sense: it has nothing of the user's.
+void endBrowser(const BrowserPipe& pipe);
+
+// Starts `program` with `args` detached like the browser, without a pipe and without
+// waiting for it; returns 0 or an errno.
+int runDetached(const QString& program, const QStringList& args);

@@ -9,20 +9,32 @@ bool isBlank(const QString& url) {
 }
 } // namespace
 
+DevToolsSession::DevToolsSession(const QUrl& url, bool bars, QPoint position,
+                                 const QStringList& appTargets, int lastId)
+    : m_state(State::Listing), m_lastId(lastId), m_later(true), m_url(url), m_bars(bars),
+      m_position(position), m_appTargets(appTargets) {}
+
 QByteArray DevToolsSession::start() {
-    return command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
+    QByteArray out = command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
+    if (m_later) {
+        out += command(QStringLiteral("Target.getTargets"));
+        m_listId = m_lastId;
+    }
+    return out;
 }
 
 QByteArray DevToolsSession::feed(const QByteArray& chunk) {
     m_buffer += chunk;
     QByteArray out;
     qsizetype end;
-    while ((end = m_buffer.indexOf('\0')) >= 0) {
+    while (!isOver() && (end = m_buffer.indexOf('\0')) >= 0) {
         const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.left(end));
         m_buffer.remove(0, end + 1);
-        if (doc.isObject() && !isOver())
+        if (doc.isObject())
             out += handle(doc.object());
     }
+    if (!isOver() && m_buffer.size() > maxMessage)
+        m_state = State::Broken;
     return out;
 }
 
@@ -42,14 +54,15 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
 
     if (method == u"Target.targetCreated" || method == u"Target.targetInfoChanged") {
         const QJsonObject info = params.value(u"targetInfo").toObject();
-        if (m_state != State::Discovering || info.value(u"type").toString() != u"page")
+        const QString id = info.value(u"targetId").toString();
+        if (info.value(u"type").toString() != u"page" || id.isEmpty())
             return {};
-        m_targetId = info.value(u"targetId").toString();
-        m_state = State::Attaching;
-        QByteArray out = command(QStringLiteral("Target.attachToTarget"),
-                                 {{"targetId", m_targetId}, {"flatten", true}});
-        m_attachId = m_lastId;
-        return out;
+        if (m_state == State::Discovering)
+            return attach(id);
+        // Only a window that was not there when we asked for ours can be ours.
+        if (m_state == State::Opening && !m_known.contains(id))
+            return attach(id);
+        return {};
     }
     if (method == u"Target.targetDestroyed" || method == u"Target.targetCrashed") {
         if (!m_targetId.isEmpty() && params.value(u"targetId").toString() == m_targetId)
@@ -74,32 +87,73 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
     }
 
     const int id = message.value(u"id").toInt(-1);
-    if (id >= 0 && id == m_attachId) {
-        m_sessionId = message.value(u"result").toObject().value(u"sessionId").toString();
+    if (id < 0)
+        return {};
+    const QJsonObject result = message.value(u"result").toObject();
+    if (id == m_listId && m_state == State::Listing)
+        return openWindow(result.value(u"targetInfos").toArray());
+    if (id == m_openerAttachId && m_state == State::Opening) {
+        m_openerSessionId = result.value(u"sessionId").toString();
+        if (m_openerSessionId.isEmpty()) {
+            m_handOff = true;
+            return {};
+        }
+        // Without a user gesture the popup blocker would stop it. The blank page is
+        // navigated from here, which may go where the opener's own page could not.
+        QByteArray out = command(QStringLiteral("Runtime.evaluate"),
+                                 {{"expression", "window.open('about:blank', '_blank', 'popup')"},
+                                  {"userGesture", true}},
+                                 m_openerSessionId);
+        m_popupId = m_lastId;
+        out +=
+            command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
+        return out;
+    }
+    if (id == m_popupId && m_state == State::Opening) {
+        // A blocked popup gives null.
+        const QJsonObject window = result.value(u"result").toObject();
+        if (window.value(u"type").toString() != u"object" ||
+            window.value(u"subtype").toString() == u"null" || result.contains(u"exceptionDetails"))
+            m_handOff = true;
+        return {};
+    }
+    if (id == m_attachId) {
+        m_sessionId = result.value(u"sessionId").toString();
         if (m_sessionId.isEmpty()) {
             // The page went away before we got hold of it; wait for the next one.
             m_targetId.clear();
-            m_state = State::Discovering;
+            m_state = m_later ? State::Opening : State::Discovering;
             return {};
         }
         m_state = State::Loading;
-        QByteArray out = command(QStringLiteral("Page.enable"), {}, true);
+        QByteArray out = inPage(QStringLiteral("Page.enable"));
+        if (m_later && !m_bars && !m_handOff)
+            out += inPage(QStringLiteral("Page.navigate"),
+                          {{"url", m_url.toString(QUrl::FullyEncoded)}});
         // Asked after Page.enable, so a load that finished before it is seen here and one
         // that finishes after it sends its event.
-        out += command(
+        out += inPage(
             QStringLiteral("Runtime.evaluate"),
-            {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}},
-            true);
+            {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
         m_probeId = m_lastId;
+        if (m_later) {
+            out +=
+                command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", m_targetId}});
+            m_windowId = m_lastId;
+        }
         return out;
     }
-    if (id >= 0 && id == m_probeId) {
-        const QJsonArray value = message.value(u"result")
-                                     .toObject()
-                                     .value(u"result")
-                                     .toObject()
-                                     .value(u"value")
-                                     .toArray();
+    if (id == m_windowId) {
+        const int window = result.value(u"windowId").toInt(-1);
+        if (window < 0)
+            return {};
+        return command(
+            QStringLiteral("Browser.setWindowBounds"),
+            {{"windowId", window},
+             {"bounds", QJsonObject{{"left", m_position.x()}, {"top", m_position.y()}}}});
+    }
+    if (id == m_probeId && m_state == State::Loading) {
+        const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
         if (isBlank(value.at(1).toString()))
             return {};
         // Past the initial blank document, so the next load event is the page's own.
@@ -110,12 +164,46 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
     return {};
 }
 
+QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
+    QSet<QString> pages;
+    for (const auto& target : targets) {
+        const QJsonObject info = target.toObject();
+        m_known.insert(info.value(u"targetId").toString());
+        if (info.value(u"type").toString() == u"page")
+            pages.insert(info.value(u"targetId").toString());
+    }
+    m_state = State::Opening;
+    if (m_bars)
+        return command(QStringLiteral("Target.createTarget"),
+                       {{"url", m_url.toString(QUrl::FullyEncoded)}, {"newWindow", true}});
+    for (auto it = m_appTargets.crbegin(); it != m_appTargets.crend(); ++it) {
+        if (pages.contains(*it)) {
+            QByteArray out = command(QStringLiteral("Target.attachToTarget"),
+                                     {{"targetId", *it}, {"flatten", true}});
+            m_openerAttachId = m_lastId;
+            return out;
+        }
+    }
+    m_handOff = true;
+    return {};
+}
+
+QByteArray DevToolsSession::attach(const QString& targetId) {
+    m_targetId = targetId;
+    m_known.insert(targetId);
+    m_state = State::Attaching;
+    QByteArray out = command(QStringLiteral("Target.attachToTarget"),
+                             {{"targetId", m_targetId}, {"flatten", true}});
+    m_attachId = m_lastId;
+    return out;
+}
+
 QByteArray DevToolsSession::command(const QString& method, const QJsonObject& params,
-                                    bool inSession) {
+                                    const QString& session) {
     QJsonObject message{{"id", ++m_lastId}, {"method", method}};
     if (!params.isEmpty())
         message.insert(u"params", params);
-    if (inSession)
-        message.insert(u"sessionId", m_sessionId);
+    if (!session.isEmpty())
+        message.insert(u"sessionId", session);
     return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0';
 }

@@ -2,46 +2,106 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QPoint>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
-// The DevTools conversation that waits for a freshly started browser to load its page,
-// without any I/O of its own: bytes from the browser go in, bytes for the browser come
-// out. Messages are JSON texts, each ended by a NUL byte.
+// The DevTools conversation that waits for a page to load, without any I/O of its own:
+// bytes from the browser go in, bytes for the browser come out. Messages are JSON texts,
+// each ended by a NUL byte.
 //
-// It discovers the targets, attaches to the first page, enables page events and probes
-// the document once. The page counts as loaded when the probe finds a complete document
-// other than the initial about:blank, or when a load event follows a navigation of the
-// main frame. Error pages (unreachable host, missing file) count as loaded too: their
-// load event fires like any other. When the page's target goes away, the window was
-// closed and there is nothing left to wait for.
+// For the first page of a freshly started browser it discovers the targets and takes the
+// first page. For a later page it opens a new window in the running browser: one with
+// toolbar through Target.createTarget; one without as a popup of an earlier toolbar-less
+// window of ours (popups of application windows are application windows too, and no
+// protocol call makes one directly). With no such window left the caller hands the
+// address to the browser by running it again (handOffRequested()). Then the first page
+// target that was not there before is ours.
+//
+// It attaches to the page, enables page events and probes the document once. The page
+// counts as loaded when the probe finds a complete document other than about:blank, or
+// when a load event follows a navigation of the main frame. Error pages (unreachable
+// host, missing file) count as loaded too: their load event fires like any other. When
+// the page's target goes away, the window was closed and there is nothing left to wait
+// for. Messages that are not JSON objects are skipped; a message that never ends breaks
+// the conversation.
 class DevToolsSession {
 public:
-    enum class State { Discovering, Attaching, Loading, Loaded, Closed };
+    enum class State {
+        Discovering, // first page: waiting for a page target
+        Listing,     // later page: learning which targets exist already
+        Opening,     // later page: the new window is asked for, its target not seen yet
+        Attaching,
+        Loading,
+        Loaded,
+        Closed, // the page's target went away: the user closed the window
+        Broken, // the browser sent a message too long to be one of its own
+    };
 
-    // The first command, to send right after the start.
+    // The first page of a browser that has just been started with it.
+    DevToolsSession() = default;
+    // A later page, `url` in a new window of the running browser, moved to `position`.
+    // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastId` is
+    // the last command id used on this pipe so far, so that late replies to an earlier
+    // conversation are never taken for this one's.
+    DevToolsSession(const QUrl& url, bool bars, QPoint position, const QStringList& appTargets,
+                    int lastId);
+
+    // The first commands, to send right after the start.
     QByteArray start();
     // Takes a chunk read from the browser; returns what to send back, possibly nothing.
     QByteArray feed(const QByteArray& chunk);
     // Commands that leave the browser alone once loading is over: detach from the page
-    // and stop reporting targets, so that no one needs to read from it anymore.
+    // and stop reporting targets, so that no one needs to read from it until the next page.
     QByteArray finish();
 
     State state() const { return m_state; }
-    bool isOver() const { return m_state == State::Loaded || m_state == State::Closed; }
-    // True once a page target has turned up, i.e. the browser really got going.
+    bool isOver() const {
+        return m_state == State::Loaded || m_state == State::Closed || m_state == State::Broken;
+    }
+    // True once our page's target has turned up, i.e. the window is there.
     bool sawPage() const { return !m_targetId.isEmpty(); }
+    QString targetId() const { return m_targetId; }
+    int lastId() const { return m_lastId; }
+    // Set once, when the caller must run the browser again with the address as an
+    // application window; the new target shows up here afterwards.
+    bool handOffRequested() const { return m_handOff; }
+
+    // Longer than any message the browser sends us (target infos, short probe results).
+    static constexpr qsizetype maxMessage = 1 << 20;
 
 private:
     QByteArray handle(const QJsonObject& message);
+    QByteArray openWindow(const QJsonArray& targets);
+    QByteArray attach(const QString& targetId);
     QByteArray command(const QString& method, const QJsonObject& params = {},
-                       bool inSession = false);
+                       const QString& session = {});
+    QByteArray inPage(const QString& method, const QJsonObject& params = {}) {
+        return command(method, params, m_sessionId);
+    }
 
     State m_state = State::Discovering;
     QByteArray m_buffer;
     int m_lastId = 0;
     int m_attachId = -1;
     int m_probeId = -1;
+    int m_listId = -1;
+    int m_openerAttachId = -1;
+    int m_popupId = -1;
+    int m_windowId = -1;
     QString m_targetId;
     QString m_sessionId;
+    QString m_openerSessionId;
     bool m_navigated = false;
+    bool m_handOff = false;
+
+    // Later pages only.
+    bool m_later = false;
+    QUrl m_url;
+    bool m_bars = false;
+    QPoint m_position;
+    QStringList m_appTargets;
+    QSet<QString> m_known;
 };

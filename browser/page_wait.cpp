@@ -1,7 +1,5 @@
 #include "browser/page_wait.h"
 
-#include "browser/devtools_session.h"
-
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,20 +7,28 @@
 #include <cerrno>
 #include <unistd.h>
 
-PageWait waitForPage(BrowserPipe* pipe, std::chrono::milliseconds deadline) {
-    DevToolsSession session;
-    bool ended = !writeToBrowser(*pipe, session.start());
+PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
+                     std::chrono::milliseconds deadline, const std::function<bool()>& handOff) {
+    bool ended = false;
+    bool handedOff = false;
+    auto send = [&](const QByteArray& bytes) {
+        if (!bytes.isEmpty() && !writeToBrowser(pipe, bytes))
+            ended = true;
+        if (!ended && !handedOff && session->handOffRequested()) {
+            handedOff = true;
+            ended = !handOff || !handOff();
+        }
+    };
+    send(session->start());
 
     QEventLoop loop;
-    QSocketNotifier notifier(pipe->fromBrowser, QSocketNotifier::Read);
+    QSocketNotifier notifier(pipe.fromBrowser, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
         char chunk[16384];
-        for (;;) {
-            const ssize_t n = ::read(pipe->fromBrowser, chunk, sizeof chunk);
+        while (!ended && !session->isOver()) {
+            const ssize_t n = ::read(pipe.fromBrowser, chunk, sizeof chunk);
             if (n > 0) {
-                const QByteArray reply = session.feed(QByteArray(chunk, n));
-                if (!reply.isEmpty() && !writeToBrowser(*pipe, reply))
-                    ended = true;
+                send(session->feed(QByteArray(chunk, n)));
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -31,28 +37,34 @@ PageWait waitForPage(BrowserPipe* pipe, std::chrono::milliseconds deadline) {
                 ended = true;
             break;
         }
-        if (ended || session.isOver())
+        if (ended || session->isOver())
             loop.quit();
     });
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!ended) {
+    if (!ended && !session->isOver()) {
         timer.start(deadline);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     notifier.setEnabled(false);
 
+    switch (session->state()) {
+    case DevToolsSession::State::Loaded:
+    case DevToolsSession::State::Closed:
+        break;
+    case DevToolsSession::State::Broken:
+        return PageWait::Garbled;
+    default:
+        if (ended)
+            return PageWait::Ended;
+    }
     if (!ended)
-        writeToBrowser(*pipe, session.finish());
-    closeBrowserPipe(pipe);
-
-    if (session.state() == DevToolsSession::State::Loaded)
+        writeToBrowser(pipe, session->finish());
+    if (session->state() == DevToolsSession::State::Loaded)
         return PageWait::Loaded;
-    if (session.state() == DevToolsSession::State::Closed)
+    if (session->state() == DevToolsSession::State::Closed)
         return PageWait::Closed;
-    if (ended)
-        return session.sawPage() ? PageWait::Closed : PageWait::NoPage;
-    return PageWait::TimedOut;
+    return session->sawPage() ? PageWait::TimedOut : PageWait::NoWindow;
 }

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "browser/browser_process.h"
+#include "browser/devtools_session.h"
 
 #include <chrono>
+#include <functional>
 
 enum class PageWait {
     Loaded,   // the page has finished loading, or shows the browser's error page
-    Closed,   // the window was closed while it loaded
-    TimedOut, // the deadline passed first; the window stays open
-    NoPage,   // the browser ended before it showed any page
+    Closed,   // the user closed the window while it loaded; the browser lives on
+    TimedOut, // the deadline passed with the window there; it stays open
+    NoWindow, // the deadline passed and no window for the page turned up
+    Ended,    // the browser ended or let go of the pipe before the page had loaded
+    Garbled,  // the browser sent something that cannot be a message
 };
 
-// Drives the browser at the other end of `pipe` until its page has loaded, the window is
-// gone or `deadline` has passed. Our windows keep repainting meanwhile but take no input.
-// Leaves the browser detached and closes `pipe`.
-PageWait waitForPage(BrowserPipe* pipe, std::chrono::milliseconds deadline);
+// Drives `session` with the browser at the other end of `pipe` until the page has
+// loaded, the window is gone or `deadline` has passed. Our windows keep repainting
+// meanwhile but take no input. `handOff` runs once if the session asks for the browser
+// to be run again; false from it counts as a browser that has ended. Leaves the page
+// detached and the pipe open.
+PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
+                     std::chrono::milliseconds deadline, const std::function<bool()>& handOff = {});

@@ -237,7 +237,7 @@ void CalculatorWindow::showInfo() {
     // Created at its first showing and kept as a child, so it loads only once.
     auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new InfoDialog(&ShowPage, this);
+        dialog = new InfoDialog(&showPage, this);
     dialog->exec();
 }
 

@@ -50,5 +50,5 @@ void showHelp() {
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
     const QUrl url = QUrl::fromEncoded("file://" + written.path.toPercentEncoding("/"));
-    ShowPage(url.toString(QUrl::FullyEncoded), false);
+    showPage(url.toString(QUrl::FullyEncoded), false);
 }

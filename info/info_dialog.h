@@ -21,7 +21,7 @@ public:
     // true. Tests pass one that records the calls.
     using PageOpener = std::function<void(const QString& target, bool bars)>;
 
-    explicit InfoDialog(PageOpener openPage = &ShowPage, QWidget* parent = nullptr);
+    explicit InfoDialog(PageOpener openPage = &showPage, QWidget* parent = nullptr);
 
     // Name, street, town, phone, fax and web address (Label1_0 .. Label1_4, Label1_6).
     QList<ContactLine*> contactLabels;

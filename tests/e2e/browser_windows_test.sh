@@ -1,6 +1,7 @@
-# The real program with a real browser: the help page at start-up and from "Hilfe",
-# the maker's web site from the information window, and browser windows that outlive
-# the program.
+# The real program with a real browser: the help page at start-up and from "Hilfe", the
+# maker's web site from the information window, all pages of a run in one browser, a
+# fresh browser once the user has closed all its windows, and browser windows that
+# outlive the program.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
 start_x
@@ -12,36 +13,70 @@ APP="$WORK/prog/$(basename "$APP")"
 
 CALC="Tovrik's Brutto-Netto-Rechner"
 HELP_TITLE="^Tovrik's Netto-Brutto-Rechner"
-help_windows() { xdotool search --onlyvisible --name "$HELP_TITLE" 2>/dev/null | wc -l; }
+SITE_TITLE="www.tovrik.example - Chromium"
+help_windows() { xdotool search --onlyvisible --name "$HELP_TITLE" 2>/dev/null || true; }
+# Checks that window $1 sits at $2,$3.
+placed_at() {
+    local geo
+    geo=$(xwininfo -id "$1")
+    grep -q "Absolute upper-left X:  $2\$" <<<"$geo" && grep -q "Absolute upper-left Y:  $3\$" <<<"$geo" \
+        || { echo "$geo" >&2; fail "window $1 is not at $2,$3"; }
+}
+# Clicks "Hilfe" and waits for help window number $1; echoes its id.
+hilfe() {
+    local before
+    before=$(help_windows)
+    xdotool windowraise "$WID"
+    click_at "$WID" 220 8
+    for _ in $(seq 600); do
+        [ "$(help_windows | wc -l)" -eq "$1" ] && { help_windows | grep -vxF "$before"; return 0; }
+        sleep 0.05
+    done
+    fail "Hilfe did not open help window number $1"
+}
 
 # Started with an argument: the help page is written and loaded before the calculator.
 start_app hilfe
 WID=$(wait_window "$CALC" 60) || fail "the calculator window did not appear"
 [ -f "$WORK/prog/hilfe.htm" ] || fail "hilfe.htm was not written beside the program"
-[ "$(help_windows)" -eq 1 ] || fail "the help page had not loaded when the calculator appeared"
-help=$(xdotool search --onlyvisible --name "$HELP_TITLE" | head -n1)
-at_top_left "$help"
+[ "$(help_windows | wc -l)" -eq 1 ] || fail "the help page had not loaded when the calculator appeared"
+help=$(help_windows)
+placed_at "$help" 0 0
 is_app_window "$help" || fail "the help window has a toolbar"
 pass "an argument shows the help page, loaded, before the calculator"
 
-# "Hilfe" opens another window.
-# Without a window manager browser windows stack over the calculator at 0,0.
-xdotool windowraise "$WID"
-click_at "$WID" 220 8
-for _ in $(seq 600); do [ "$(help_windows)" -eq 2 ] && break; sleep 0.05; done
-[ "$(help_windows)" -eq 2 ] || fail "Hilfe did not open a second help window"
-pass "Hilfe opens a new help window"
+# The user closes that window, which ends its browser; "Hilfe" then starts a fresh one
+# instead of waiting on the dead one.
+first=$(browser_instances)
+focus_window "$help"
+xdotool key ctrl+w
+for _ in $(seq 200); do [ -z "$(browser_instances)" ] && break; sleep 0.05; done
+[ -z "$(browser_instances)" ] || fail "the browser did not end with its last window"
+w1=$(hilfe 1)
+[ -n "$(browser_instances)" ] && [ "$(browser_instances)" != "$first" ] || fail "no fresh browser"
+placed_at "$w1" 0 0
+pass "all windows closed: Hilfe starts a fresh browser"
 
-# The maker's name in the information window opens the web site with a toolbar. The
-# address is unreachable here, so the browser's error page loads.
+# Two more "Hilfe" and the maker's web site: new windows of that same browser, each a
+# step further down and right, the help pages without toolbar, the web site with one.
+w2=$(hilfe 2)
+w3=$(hilfe 3)
 xdotool windowraise "$WID"
 click_at "$WID" 128 8
 IW=$(wait_window "Informationen") || fail "the information window did not appear"
 click_at "$IW" 20 12
-site=$(wait_window "www.tovrik.example - Chromium" 60) || fail "no browser window for the web site"
-at_top_left "$site"
+# The address is unreachable here, so the browser's error page loads.
+site=$(wait_window "$SITE_TITLE" 60) || fail "no browser window for the web site"
+for w in "$w2" "$w3"; do is_app_window "$w" || fail "help window $w has a toolbar"; done
 is_app_window "$site" && fail "the web site's window has no toolbar"
-pass "a contact line opens the web site in a window with toolbar"
+placed_at "$w2" 32 32
+placed_at "$w3" 64 64
+placed_at "$site" 96 96
+[ "$(browser_instances | wc -l)" -eq 1 ] ||
+    fail "more than one browser: $(browser_pids | xargs -r ps -o pid,ppid,sid,args -p)"
+sessions=$(browser_pids | xargs -r ps -o sid= -p | sort -u | wc -l)
+[ "$sessions" -eq 1 ] || fail "the browser's processes are spread over $sessions sessions"
+pass "three help windows and the web site: four windows of one browser, in cascade"
 
 focus_window "$IW"
 xdotool key alt+z
@@ -50,6 +85,6 @@ xdotool windowraise "$WID"
 click_at "$WID" 220 148
 wait_exit "$APP_PID" 10 || fail "OK did not end the program"
 sleep 1
-[ "$(help_windows)" -eq 2 ] || fail "the help windows closed with the program"
-xdotool search --onlyvisible --name "www.tovrik.example - Chromium" >/dev/null || fail "the web site's window closed with the program"
+[ "$(help_windows | wc -l)" -eq 3 ] || fail "the help windows closed with the program"
+xdotool search --onlyvisible --name "$SITE_TITLE" >/dev/null || fail "the web site's window closed with the program"
 pass "browser windows outlive the program"

@@ -23,20 +23,12 @@ MOUNTS=()
 unmount_all() { for m in "${MOUNTS[@]}"; do umount -l "$m" 2>/dev/null; done; }
 trap 'status=$?; set +e; unmount_all; (exit $status); cleanup' EXIT
 
-# A stand-in browser that notes the file it was asked for (its bytes, from the URL), then
-# tells the caller over the DevTools pipe that its page came and went, so the wait ends.
-# It holds the pipe open a moment longer, as a browser whose window was closed does.
+# The stand-in browser notes each page it is asked for in $LOGS/browser.log, as
+# "<name>|<file>|<CR LF lines>|<calculator showing>"; its faulty modes are rows below.
 mkdir -p "$WORK/bin" "$LOGS"
-cat >"$WORK/bin/browser" <<SCRIPT
-#!/bin/bash
-target=\${@: -1}
-target=\${target#--app=}
-path=\${target#file://}
-printf '%b\n' "\${path//%/\\\\x}" >>"$LOGS/browser.log"
-printf '{"method":"Target.targetCreated","params":{"targetInfo":{"targetId":"T","type":"page"}}}\0{"method":"Target.targetDestroyed","params":{"targetId":"T"}}\0' 2>/dev/null >&4 || true
-sleep 1
-SCRIPT
-chmod 755 "$WORK/bin/browser"
+STAND_IN=$WORK/bin/browser
+install -m 755 "$(dirname "${BASH_SOURCE[0]}")/stand_in_browser.py" "$STAND_IN"
+export STAND_IN_LOG=$LOGS/browser.log
 
 # The program copied into folder $1: that folder is "the program's folder". Sets BIN.
 install_program() {
@@ -57,8 +49,9 @@ calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
 browser_asked_for() {
     for _ in $(seq 200); do [ "$(calls)" -ge 1 ] && break; sleep 0.05; done
     [ "$(calls)" -ge 1 ] || fail "the browser was not called"
-    [ "$(head -n1 "$LOGS/browser.log")" = "$1" ] ||
-        fail "the browser was asked for '$(head -n1 "$LOGS/browser.log")', not '$1'"
+    local asked
+    asked=$(head -n1 "$LOGS/browser.log" | cut -d'|' -f2)
+    [ "$asked" = "$1" ] || fail "the browser was asked for '$asked', not '$1'"
 }
 
 # Waits for the calculator and ends it with "OK" (a click that also shows the layout is
@@ -71,7 +64,7 @@ end_calculator() {
 }
 
 # Reads the fatal-error message box through AT-SPI, closes it, and checks that it said
-# "Laufzeitfehler '$1'" and that the program then ended with status 1.
+# "Laufzeitfehler '$1'" (and $2, when given) and that the program then ended with status 1.
 expect_error() {
     local box status=0
     box=$(wait_window "$TITLE" 20) || fail "no error message: $(cat "$LOGS/app.log")"
@@ -83,8 +76,8 @@ expect_error() {
     focus_window "$box"
     xdotool key Return
     wait_exit "$APP_PID" 10 || status=$?
-    grep -q "Laufzeitfehler '$1'" "$LOGS/view" ||
-        fail "expected error $1, the box said: $(cat "$LOGS/view")"
+    grep -q "Laufzeitfehler '$1'" "$LOGS/view" && grep -qF "${2:-}" "$LOGS/view" ||
+        fail "expected error $1 ${2:-}, the box said: $(cat "$LOGS/view")"
     [ "$status" -eq 1 ] || fail "exit status $status after the error message"
 }
 
@@ -220,6 +213,45 @@ no_display() {
         fail "status $status with a display that is not there: $(cat "$LOGS/err")"
 }
 
+# A page opened through the test driver (a program that only calls showPage) with the
+# stand-in browser in mode $1 and a two-second deadline. With $2 the program must end
+# with error 429 saying $2, without it the call must return quietly. Either way no
+# browser process may be left: we end what cannot show the page, and a stand-in that
+# did ends with its caller.
+faulty_browser() {
+    printf '<html><head><title>Seite</title></head><body>x</body></html>' >"$WORK/seite.htm"
+    STAND_IN_MODE=$1 BNR_PAGE_TIMEOUT_MS=2000 "$(dirname "$APP")/show_page_driver" \
+        "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+    if [ -n "${2:-}" ]; then
+        expect_error 429 "$2"
+    else
+        local status=0
+        wait_exit "$APP_PID" 10 || status=$?
+        [ "$status" -eq 0 ] || fail "the call did not return quietly (status $status): $(cat "$LOGS/app.log")"
+    fi
+    for _ in $(seq 40); do
+        pgrep -f -- "--user-data-dir=$WORK/" >/dev/null || return 0
+        sleep 0.05
+    done
+    fail "a browser was left running"
+}
+
+browser_missing() {
+    BNR_BROWSER="$WORK/no-such-browser" faulty_browser page "kann nicht gestartet werden"
+}
+
+# Neither a Chromium-family browser nor anything that opens the desktop's default one.
+no_browser_at_all() {
+    unset BNR_BROWSER
+    printf '<html><body>x</body></html>' >"$WORK/seite.htm"
+    PATH=/nonexistent "$(dirname "$APP")/show_page_driver" "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+    expect_error 429 "Es konnte kein Browser geöffnet werden"
+}
+
 # --- the table ----------------------------------------------------------------------
 
 ROW_NAMES=()
@@ -243,6 +275,21 @@ row "-platform offscreen as argument: help page, the window on X" \
     qt_option_as_argument -platform offscreen
 row "-style as argument: help page" qt_option_as_argument -style fusion
 row "no display: one line, status 1" no_display
+row "browser that cannot be started: error 429" browser_missing
+row "browser that ends at once: error 429" \
+    faulty_browser exit "hat sich beendet, bevor er die Seite zeigen konnte"
+row "browser that hangs: error 429 at the deadline, browser ended" \
+    faulty_browser hang "hat nicht geantwortet und wurde beendet"
+row "browser that sends junk among its messages: the page loads" faulty_browser garbage
+row "browser that floods the pipe without message ends: error 429, browser ended" \
+    faulty_browser flood "unverständliche Daten"
+row "browser that closes the pipe after attaching: error 429, browser ended" \
+    faulty_browser close-after-attach "hat sich beendet, bevor die Seite geladen war"
+row "browser that dies after attaching: error 429" \
+    faulty_browser die-after-attach "hat sich beendet, bevor die Seite geladen war"
+row "window closed while the browser lives on: the call returns quietly" \
+    faulty_browser window-closed
+row "no browser and a failing default-browser hand-off: error 429" no_browser_at_all
 
 # Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
 # A row that cannot run here sets SKIPPED to the reason.
@@ -250,7 +297,7 @@ fresh_state() {
     SKIPPED=""
     rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung
     mkdir -p "$WORK/home" "$OUTSIDE"
-    export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$WORK/bin/browser
+    export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$STAND_IN
     unset BNR_PAGE_TIMEOUT_MS
 }
 

@@ -1,7 +1,7 @@
 # The help page from the real program under Xvfb: written before the calculator shows
 # when there is an argument, written again on each "Hilfe", into the user's cache
 # when the program's folder is read-only, and a fatal error when nothing takes it.
-# The browser is a stand-in that notes each call, so the test needs no real one.
+# The browser is a stand-in that notes each page, so the test needs no real one.
 source "$E2E_LIB"
 start_x
 
@@ -11,28 +11,10 @@ LOGS=$WORK/logs
 FAKE=$WORK/fakebin
 mkdir -m 777 "$LOGS"
 mkdir "$FAKE"
-cat >"$FAKE/browser" <<SCRIPT
-#!/bin/bash
-# Notes: its own name | the file it was asked for | CR LF lines in that file then |
-# whether the calculator window was showing then.
-target=\${@: -1}
-target=\${target#--app=}
-path=\${target#file://}
-path=\$(printf '%b' "\${path//%/\\\\x}")
-crlf=\$(grep -c \$'\\r\$' "\$path" 2>/dev/null || true)
-shown=no
-xdotool search --onlyvisible --name "^$TITLE\\\$" >/dev/null 2>&1 && shown=yes
-echo "\$(basename "\$0")|\$path|\${crlf:-0}|\$shown" >>"$LOGS/browser.log"
-# Tells the caller over the DevTools pipe that its page came and went, so it stops waiting.
-printf '{"method":"Target.targetCreated","params":{"targetInfo":{"targetId":"T","type":"page"}}}\0{"method":"Target.targetDestroyed","params":{"targetId":"T"}}\0' 2>/dev/null >&4 || true
-SCRIPT
-chmod 755 "$FAKE/browser"
-# The usual names of Chromium-family browsers, and the desktop's opener as the last resort.
-for name in chromium chromium-browser google-chrome google-chrome-stable microsoft-edge \
-    brave-browser vivaldi xdg-open; do
-    ln -s browser "$FAKE/$name"
-done
-export PATH="$FAKE:$PATH"
+# The stand-in notes each page it is asked for: its own name | the file | CR LF lines in
+# that file then | whether the calculator window was showing then.
+install -m 755 "$(dirname "${BASH_SOURCE[0]}")/stand_in_browser.py" "$FAKE/chromium"
+export BNR_BROWSER=$FAKE/chromium STAND_IN_LOG=$LOGS/browser.log STAND_IN_WATCH_TITLE=$TITLE
 
 # A copy of the program in a folder of its own: that folder is "the program's folder".
 PROG=$WORK/prog
@@ -60,14 +42,14 @@ call() {
     done
     fail "the browser was not called a $1. time"
 }
-# Checks a record: the page $2 was complete when the browser was asked for it, and a
-# browser that is driven (not the desktop's opener) was called before the calculator showed.
+# Checks a record: the page $2 was complete when the browser was asked for it, and with
+# before-window, the browser was asked before the calculator showed.
 check_call() {
-    local who path crlf shown
-    IFS='|' read -r who path crlf shown <<<"$1"
+    local path crlf shown
+    IFS='|' read -r _ path crlf shown <<<"$1"
     [ "$path" = "$2" ] || fail "browser asked for '$path', expected '$2'"
     [ "$crlf" = 151 ] || fail "the page had $crlf complete lines when the browser was asked"
-    if [ "${3:-}" = before-window ] && [ "$who" != xdg-open ] && [ "$shown" != no ]; then
+    if [ "${3:-}" = before-window ] && [ "$shown" != no ]; then
         fail "the calculator showed before the help page was opened"
     fi
 }
@@ -101,7 +83,7 @@ end_copy "$WID"
 # Any argument: the page is there before the calculator window maps.
 rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"
 run_copy x
-WID=$(wait_window "$TITLE") || fail "the calculator window did not appear after the help"
+WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear after the help"
 [ -f "$PROG/hilfe.htm" ] || fail "the window showed before the help page was written"
 check_call "$(call 1)" "$PROG/hilfe.htm" before-window
 pass "an argument writes and opens the page before the calculator shows"
@@ -111,7 +93,7 @@ end_copy "$WID"
 rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"
 chmod 555 "$PROG"
 run_copy --hilfe
-WID=$(wait_window "$TITLE") || fail "the calculator window did not appear (read-only folder)"
+WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear (read-only folder)"
 check_call "$(call 1)" "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" before-window
 page_ok "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" || fail "the cached page is wrong"
 [ ! -e "$PROG/hilfe.htm" ] || fail "wrote into the read-only folder"

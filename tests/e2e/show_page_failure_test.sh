@@ -1,30 +1,10 @@
-# ShowPage when things go wrong: no browser at all, a browser that cannot start or dies at
-# once, a server that never answers, the window closed while loading.
+# showPage with the real browser when the page does not come: a server that never
+# answers, the window closed while loading. Faulty browsers are rows of fault_test.sh.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
 start_x
 
 printf '<html><head><title>Seite</title></head><body>x</body></html>' >"$WORK/seite.htm"
-
-# No Chromium-family browser on PATH: handed to the desktop's opener, which is not there
-# either; the call returns all the same.
-PATH=/nonexistent show_page "$WORK/seite.htm" 0
-driver_returns 10
-[ -z "$(browser_pids)" ] || fail "a browser was started although none is on PATH"
-pass "no browser: returns without opening a window"
-
-# A browser that cannot be started, and one that ends before showing anything: the
-# program's fatal error with number 429, then exit status 1.
-for browser in "$WORK/no-such-browser" /bin/true; do
-    BNR_BROWSER=$browser show_page "$WORK/seite.htm" 0
-    box=$(wait_window "Tovrik's Brutto-Netto-Rechner" 15) || fail "no error message for $browser"
-    focus_window "$box"
-    xdotool key Return
-    status=0
-    wait_exit "$DRIVER_PID" 10 || status=$?
-    [ "$status" -eq 1 ] || fail "exit status $status after the error for $browser"
-done
-pass "browser that fails to start: fatal error 429"
 
 # A local server that accepts connections and never answers: the wait ends at the
 # deadline and the window stays open.

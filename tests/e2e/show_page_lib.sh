@@ -1,5 +1,5 @@
 # Shared by the show_page_*_test.sh scripts, after lib.sh: the test-only driver that
-# calls ShowPage once, and the browsers it leaves behind.
+# calls showPage once, and the browsers it leaves behind.
 DRIVER="$(dirname "$APP")/show_page_driver"
 [ -x "$DRIVER" ] || fail "no show_page_driver next to $APP"
 [ -x /usr/bin/chromium ] || fail "chromium is not installed (scripts/setup.sh --test)"
@@ -13,11 +13,11 @@ browser_pids() { pgrep -f -- "--user-data-dir=$PROFILES/" || true; }
 end_browsers() {
     local pids
     pids=$(browser_pids)
-    [ -n "$pids" ] && kill $pids 2>/dev/null
+    # Any of them may be gone by the time it is signalled.
+    [ -z "$pids" ] || kill $pids 2>/dev/null || true
     for _ in $(seq 100); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done
     pids=$(browser_pids)
-    [ -n "$pids" ] && kill -9 $pids 2>/dev/null
-    return 0
+    [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
 }
 # cleanup reads the script's status from $?; set -e must not end the trap early, or a
 # failing script would leave its X server and program running.
@@ -34,7 +34,7 @@ show_page() {
 driver_returns() {
     local status=0
     wait_exit "$DRIVER_PID" "${1:-30}" || status=$?
-    [ "$status" -eq 0 ] || { cat "$WORK/driver.log" >&2; fail "ShowPage did not return cleanly (status $status)"; }
+    [ "$status" -eq 0 ] || { cat "$WORK/driver.log" >&2; fail "showPage did not return cleanly (status $status)"; }
 }
 
 # The main browser processes (not their helpers), one per window we opened.

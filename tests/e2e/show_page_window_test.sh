@@ -1,4 +1,4 @@
-# ShowPage opens a real browser window: at the top-left corner, without toolbar for a file,
+# showPage opens a real browser window: at the top-left corner, without toolbar for a file,
 # with one for a web address, returning once the page has loaded; every call its own window,
 # all of them outliving the caller.
 source "$E2E_LIB"
@@ -13,7 +13,7 @@ printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Prüfseite Äö�
 show_page "$page" 0
 driver_returns
 # Loaded before returning: the title is already the page's own.
-wid=$(wait_window "Prüfseite Äöü" 2) || fail "no window titled with the page's title after ShowPage returned"
+wid=$(wait_window "Prüfseite Äöü" 2) || fail "no window titled with the page's title after showPage returned"
 at_top_left "$wid"
 is_app_window "$wid" || fail "window without bars has a toolbar"
 xprop -id "$wid" WM_CLASS | grep -q 'Gr%C3%BC%C3%9Fe.htm' || fail "page address not encoded as expected"
@@ -43,3 +43,26 @@ wid=$(wait_window "127.0.0.1 - Chromium" 5) || fail "no window for the unreachab
 at_top_left "$wid"
 is_app_window "$wid" && fail "window with bars has no toolbar"
 pass "unreachable address: error page in a window with toolbar, call returned"
+end_browsers
+
+# Three pages in one run: one browser, and each call returns with its page loaded. The
+# driver waits for a line on its input before each further page, so every check runs
+# between two calls.
+page2="$WORK/zwei.htm"
+printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Zweite Seite</title></head></html>' >"$page2"
+mkfifo "$WORK/next"
+"$DRIVER" --step "$page2" 0 "$page2" 0 "$page2" 1 <"$WORK/next" >"$WORK/steps.log" 2>&1 &
+DRIVER_PID=$!
+PIDS+=($DRIVER_PID)
+exec 9>"$WORK/next"
+for n in 1 2 3; do
+    for _ in $(seq 600); do grep -q "^page $n:" "$WORK/steps.log" && break; sleep 0.05; done
+    grep -q "^page $n:" "$WORK/steps.log" || { cat "$WORK/steps.log" >&2; fail "call $n did not return"; }
+    titled=$(xdotool search --onlyvisible --name '^Zweite Seite' | wc -l)
+    [ "$titled" -eq "$n" ] || fail "call $n returned with $titled loaded windows"
+    [ "$n" -eq 3 ] || echo >&9
+done
+exec 9>&-
+wait_exit "$DRIVER_PID" 10 || fail "the driver did not end"
+[ "$(browser_instances | wc -l)" -eq 1 ] || fail "pages of one run in $(browser_instances | wc -l) browsers"
+pass "three pages of one run: one browser, each loaded when its call returned"

@@ -11,6 +11,8 @@ private slots:
     void findBrowser();
     void arguments_data();
     void arguments();
+    void defaultBrowser_data();
+    void defaultBrowser();
 };
 
 namespace {
@@ -105,6 +107,79 @@ void TestBrowserCommand::arguments() {
     for (const char* needed : {"--user-data-dir=/tmp/p x", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(QLatin1StringView(needed)), needed);
+}
+
+void TestBrowserCommand::defaultBrowser_data() {
+    // What xdg-settings answers (no xdg-settings when empty), the Exec line of that desktop
+    // entry (no entry when empty; ROOT stands for the test's folder), the program the
+    // x-www-browser alternative links to (none when empty), the expected result relative
+    // to the folder.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QString>("alternative");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("desktop default is Chromium: found on the path") << "chromium.desktop"
+                                                                    << "chromium %U"
+                                                                    << ""
+                                                                    << "bin/chromium";
+    QTest::newRow("desktop default with an absolute Exec and options")
+        << "brave-browser.desktop"
+        << "ROOT/opt/brave-browser --incognito %U"
+        << ""
+        << "opt/brave-browser";
+    QTest::newRow("desktop default is another browser: none, the alternative is not asked")
+        << "firefox.desktop"
+        << "firefox %u"
+        << "chromium"
+        << "";
+    QTest::newRow("no xdg-settings: a Chromium-family alternative") << ""
+                                                                    << ""
+                                                                    << "google-chrome"
+                                                                    << "bin/x-www-browser";
+    QTest::newRow("no xdg-settings: another browser as the alternative") << ""
+                                                                         << ""
+                                                                         << "firefox"
+                                                                         << "";
+    QTest::newRow("desktop entry not installed: the alternative") << "gone.desktop"
+                                                                  << ""
+                                                                  << "chromium"
+                                                                  << "bin/x-www-browser";
+}
+
+void TestBrowserCommand::defaultBrowser() {
+    QFETCH(QString, answer);
+    QFETCH(QString, exec);
+    QFETCH(QString, alternative);
+    QFETCH(QString, found);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    for (const char* dir : {"bin", "opt", "data/applications"})
+        QVERIFY(QDir(root.path()).mkpath(QLatin1StringView(dir)));
+    for (const char* name : {"chromium", "google-chrome", "firefox"})
+        makeFile(bin, QLatin1StringView(name), true);
+    makeFile(root.filePath(QStringLiteral("opt")), QStringLiteral("brave-browser"), true);
+    if (!answer.isEmpty()) {
+        makeFile(bin, QStringLiteral("xdg-settings"), true);
+        QFile script(bin + QStringLiteral("/xdg-settings"));
+        QVERIFY(script.open(QIODevice::Append));
+        script.write("echo " + answer.toUtf8() + "\n");
+    }
+    if (!exec.isEmpty()) {
+        QFile entry(root.filePath(QStringLiteral("data/applications/")) + answer);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=" +
+                    exec.replace(QStringLiteral("ROOT"), root.path()).toUtf8() +
+                    "\n[Desktop Action new-window]\nExec=other\n");
+    }
+    if (!alternative.isEmpty())
+        QVERIFY(QFile::link(bin + u'/' + alternative, bin + QStringLiteral("/x-www-browser")));
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("nothing")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("data")).toLocal8Bit());
+
+    QCOMPARE(::defaultBrowser({bin}), found.isEmpty() ? QString() : root.filePath(found));
 }
 
 QTEST_GUILESS_MAIN(TestBrowserCommand)

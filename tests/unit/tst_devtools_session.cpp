@@ -83,6 +83,11 @@ private slots:
     void conversation();
     void messagesSplitAcrossReads();
     void finishDetachesAndStopsDiscovery();
+    void junkIsSkipped();
+    void endlessMessageBreaksTheConversation();
+    void laterWindow_data();
+    void laterWindow();
+    void laterWindowIdsFollowTheEarlierConversation();
 };
 
 void TestDevToolsSession::attachesToTheFirstPage() {
@@ -164,6 +169,7 @@ void TestDevToolsSession::conversation() {
     }
     QCOMPARE(session.state(), expected);
     QCOMPARE(session.isOver(), expected == State::Loaded || expected == State::Closed);
+    QCOMPARE(session.sawPage(), true);
 }
 
 void TestDevToolsSession::messagesSplitAcrossReads() {
@@ -197,6 +203,150 @@ void TestDevToolsSession::finishDetachesAndStopsDiscovery() {
     const QJsonObject stop = QJsonDocument::fromJson(parts.at(1)).object();
     QCOMPARE(stop.value(u"method").toString(), u"Target.setDiscoverTargets");
     QCOMPARE(stop.value(u"params").toObject().value(u"discover").toBool(true), false);
+}
+
+void TestDevToolsSession::junkIsSkipped() {
+    DevToolsSession session;
+    FakeBrowser browser(session);
+    const QByteArray junk[] = {
+        "not json",
+        "[1,2]",
+        "42",
+        R"({"id":"1","result":{}})",
+        R"({"method":5})",
+        R"({"method":"Target.targetCreated","params":"T1"})",
+        R"({"method":"Target.targetCreated","params":{"targetInfo":{"type":"page"}}})",
+        "\xff\xfe{"};
+    for (const QByteArray& message : junk)
+        QCOMPARE(session.feed(message + '\0'), QByteArray());
+    QCOMPARE(session.state(), State::Discovering);
+    browser.attach();
+    browser.probeSays(QStringLiteral("complete"), QStringLiteral("file:///h.htm"));
+    QCOMPARE(session.state(), State::Loaded);
+}
+
+void TestDevToolsSession::endlessMessageBreaksTheConversation() {
+    DevToolsSession session;
+    FakeBrowser browser(session);
+    browser.attach();
+    const QByteArray chunk(qsizetype{64} * 1024, 'x');
+    for (qsizetype fed = 0; fed <= DevToolsSession::maxMessage; fed += chunk.size()) {
+        QCOMPARE(session.state(), State::Loading);
+        session.feed(chunk);
+    }
+    QCOMPARE(session.state(), State::Broken);
+    QVERIFY(session.isOver());
+}
+
+void TestDevToolsSession::laterWindow_data() {
+    QTest::addColumn<bool>("bars");
+    QTest::addColumn<QStringList>("appTargets"); // our earlier toolbar-less pages
+    QTest::addColumn<QStringList>("open");       // the pages the browser still has
+    QTest::addColumn<bool>("popupOpens");
+    QTest::addColumn<QStringList>("asks"); // what the session sends to get the window
+    QTest::addColumn<bool>("handOff");
+
+    const QStringList popup{"Target.attachToTarget", "Runtime.evaluate", "Target.detachFromTarget"};
+    QTest::newRow("with toolbar: a new window through the protocol")
+        << true << QStringList{"A1"} << QStringList{"A1", "W1"} << true
+        << QStringList{"Target.createTarget"} << false;
+    QTest::newRow("without toolbar: a popup of the newest open application window")
+        << false << QStringList{"A1", "A2", "A3"} << QStringList{"A1", "A2", "W1"} << true << popup
+        << false;
+    QTest::newRow("without toolbar, every application window closed: hand-off")
+        << false << QStringList{"A1"} << QStringList{"W1"} << true << QStringList{} << true;
+    QTest::newRow("without toolbar, popup blocked: hand-off")
+        << false << QStringList{"A1"} << QStringList{"A1"} << false << popup << true;
+}
+
+void TestDevToolsSession::laterWindow() {
+    QFETCH(bool, bars);
+    QFETCH(QStringList, appTargets);
+    QFETCH(QStringList, open);
+    QFETCH(bool, popupOpens);
+    QFETCH(QStringList, asks);
+    QFETCH(bool, handOff);
+
+    const QUrl url(QStringLiteral("file:///tmp/hilfe%20neu.htm"));
+    DevToolsSession session(url, bars, QPoint(32, 64), appTargets, 0);
+    FakeBrowser browser(session);
+    QCOMPARE(browser.methods(), (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
+    // Discovery reports the existing pages; none of them is the new window.
+    for (const QString& id : open)
+        browser.pageCreated(QStringLiteral("page"), id);
+    QCOMPARE(session.state(), State::Listing);
+    QJsonArray infos;
+    for (const QString& id : open)
+        infos << QJsonObject{{"targetId", id}, {"type", "page"}, {"url", "file:///x"}};
+    browser.reply(QStringLiteral("Target.getTargets"), {{"targetInfos", infos}});
+    QCOMPARE(session.state(), State::Opening);
+    if (!asks.isEmpty() && asks.first() == u"Target.attachToTarget") {
+        const QJsonObject opener = browser.last(QStringLiteral("Target.attachToTarget"));
+        QString newestOpen;
+        for (const QString& id : appTargets)
+            if (open.contains(id))
+                newestOpen = id;
+        QCOMPARE(opener.value(u"params").toObject().value(u"targetId").toString(), newestOpen);
+        browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S0"}});
+        const QJsonObject evaluate = browser.last(QStringLiteral("Runtime.evaluate"));
+        QCOMPARE(evaluate.value(u"sessionId").toString(), u"S0");
+        QVERIFY(evaluate.value(u"params").toObject().value(u"userGesture").toBool());
+        browser.reply(
+            QStringLiteral("Runtime.evaluate"),
+            {{"result", popupOpens ? QJsonObject{{"type", "object"}}
+                                   : QJsonObject{{"type", "object"}, {"subtype", "null"}}}});
+    }
+    QCOMPARE(browser.methods().mid(2), asks);
+    QCOMPARE(session.handOffRequested(), handOff);
+    if (bars) {
+        const QJsonObject create = browser.last(QStringLiteral("Target.createTarget"));
+        QCOMPARE(create.value(u"params").toObject().value(u"url").toString(),
+                 url.toString(QUrl::FullyEncoded));
+        QVERIFY(create.value(u"params").toObject().value(u"newWindow").toBool());
+    }
+    for (const QString& id : open) // late news of old pages
+        browser.pageCreated(QStringLiteral("page"), id);
+    QCOMPARE(session.state(), State::Opening);
+    QVERIFY(!session.sawPage());
+
+    const qsizetype before = browser.sent.size();
+    browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
+    QCOMPARE(session.targetId(), u"NEW");
+    browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
+    QStringList loading{"Target.attachToTarget", "Page.enable", "Runtime.evaluate",
+                        "Browser.getWindowForTarget"};
+    // A popup starts blank and is sent to the page from here.
+    if (!bars && !handOff)
+        loading.insert(2, QStringLiteral("Page.navigate"));
+    QCOMPARE(browser.methods().mid(before), loading);
+    if (!bars && !handOff)
+        QCOMPARE(browser.last(QStringLiteral("Page.navigate"))
+                     .value(u"params")
+                     .toObject()
+                     .value(u"url")
+                     .toString(),
+                 url.toString(QUrl::FullyEncoded));
+    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{"windowId", 7}});
+    const QJsonObject bounds = browser.last(QStringLiteral("Browser.setWindowBounds"));
+    QCOMPARE(bounds.value(u"params").toObject().value(u"windowId").toInt(), 7);
+    QCOMPARE(bounds.value(u"params").toObject().value(u"bounds").toObject(),
+             (QJsonObject{{"left", 32}, {"top", 64}}));
+
+    browser.probeSays(QStringLiteral("complete"), QStringLiteral("about:blank"));
+    QCOMPARE(session.state(), State::Loading);
+    browser.mainFrameNavigated(url.toString());
+    browser.loadEvent();
+    QCOMPARE(session.state(), State::Loaded);
+}
+
+void TestDevToolsSession::laterWindowIdsFollowTheEarlierConversation() {
+    DevToolsSession session(QUrl(QStringLiteral("https://example.com/")), true, {}, {}, 41);
+    FakeBrowser browser(session);
+    QCOMPARE(browser.sent.first().value(u"id").toInt(), 42);
+    // A late reply to the earlier conversation's id 41 is not the target list.
+    session.feed(R"({"id":41,"result":{"targetInfos":[]}})" + QByteArray(1, '\0'));
+    QCOMPARE(session.state(), State::Listing);
+    QCOMPARE(session.lastId(), 43);
 }
 
 QTEST_GUILESS_MAIN(TestDevToolsSession)

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""A stand-in for a Chromium-family browser, for the end-to-end tests.
+
+Started like the real one (--user-data-dir=..., --remote-debugging-pipe, the address last
+as --app=URL or after --new-window), it speaks enough of the DevTools protocol over fds 3
+and 4 for the program to open and wait for pages: target discovery and listing,
+attaching, the load probe, new windows through Target.createTarget or a popup plus
+Page.navigate, and window bounds. Started again on the same --user-data-dir without the
+pipe, it hands its address to the running one over a socket in that folder and ends,
+as the real browser does.
+
+Its behaviour comes from the environment:
+  STAND_IN_MODE   page (default): every page loads at once
+                  exit: ends before reading anything
+                  hang: reads and answers nothing
+                  garbage: sends messages that are not the protocol's, then behaves
+                  flood: sends bytes without any message end, forever
+                  close-after-attach: lets go of the pipe when attached to, lives on
+                  die-after-attach: ends when attached to
+                  window-closed: the page goes away when attached to, the browser lives on
+  STAND_IN_LOG    a file that gets one line per page asked for:
+                  <name it was run as>|<file path>|<CR LF lines in it>|<yes/no: a window
+                  titled STAND_IN_WATCH_TITLE was showing>
+"""
+import json
+import os
+import select
+import socket
+import subprocess
+import sys
+import time
+import urllib.parse
+
+MODE = os.environ.get("STAND_IN_MODE", "page")
+
+
+def note(url):
+    log = os.environ.get("STAND_IN_LOG")
+    if not log:
+        return
+    # File names are bytes, in whatever encoding their folder was named.
+    path = urllib.parse.unquote_to_bytes(url[len("file://"):]) if url.startswith("file://") \
+        else url.encode()
+    try:
+        with open(path, "rb") as f:
+            crlf = f.read().count(b"\r\n")
+    except OSError:
+        crlf = 0
+    shown = "no"
+    title = os.environ.get("STAND_IN_WATCH_TITLE")
+    if title:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shown = "yes" if found.returncode == 0 else "no"
+    with open(log, "ab") as f:
+        f.write(os.path.basename(sys.argv[0]).encode() + b"|" + path +
+                f"|{crlf}|{shown}\n".encode())
+
+
+def address(argv):
+    for i, arg in enumerate(argv):
+        if arg.startswith("--app="):
+            return arg[len("--app="):]
+    return argv[-1] if argv and not argv[-1].startswith("--") else None
+
+
+def profile(argv):
+    for arg in argv:
+        if arg.startswith("--user-data-dir="):
+            return arg[len("--user-data-dir="):]
+    return None
+
+
+class Browser:
+    def __init__(self, url):
+        self.out = 4
+        self.buf = b""
+        self.pages = {}  # target id -> url
+        self.sessions = {}  # session id -> target id
+        self.discover = False
+        self.count = 0
+        self.new_page(url)
+
+    def send(self, message):
+        os.write(self.out, json.dumps(message).encode() + b"\0")
+
+    def event(self, method, params, session=None):
+        message = {"method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        self.send(message)
+
+    def info(self, target):
+        return {"targetId": target, "type": "page", "url": self.pages[target], "attached": False}
+
+    def new_page(self, url):
+        self.count += 1
+        target = f"T{self.count}"
+        self.pages[target] = url
+        if url and url != "about:blank":
+            note(url)
+        if self.discover:
+            self.event("Target.targetCreated", {"targetInfo": self.info(target)})
+        return target
+
+    def loaded(self, target):
+        for session, t in self.sessions.items():
+            if t == target:
+                self.event("Page.frameNavigated",
+                           {"frame": {"id": target, "url": self.pages[target]}}, session)
+                self.event("Page.loadEventFired", {"timestamp": time.time()}, session)
+
+    def handle(self, m):
+        method, params = m.get("method"), m.get("params", {})
+        session = m.get("sessionId")
+        result = {}
+        if method == "Target.setDiscoverTargets":
+            self.discover = params.get("discover", False)
+            if self.discover:
+                for target in self.pages:
+                    self.event("Target.targetCreated", {"targetInfo": self.info(target)})
+        elif method == "Target.getTargets":
+            result = {"targetInfos": [self.info(t) for t in self.pages]}
+        elif method == "Target.createTarget":
+            result = {"targetId": self.new_page(params["url"])}
+        elif method == "Target.attachToTarget":
+            if MODE == "die-after-attach":
+                os._exit(0)
+            if MODE == "close-after-attach":
+                os.close(3)
+                os.close(4)
+                while True:
+                    time.sleep(60)
+            target = params["targetId"]
+            session = f"S{len(self.sessions) + 1}"
+            self.sessions[session] = target
+            result = {"sessionId": session}
+            if MODE == "window-closed":
+                self.send({"id": m["id"], "result": result})
+                del self.pages[target]
+                self.event("Target.targetDestroyed", {"targetId": target})
+                return
+        elif method == "Target.detachFromTarget":
+            self.sessions.pop(params.get("sessionId"), None)
+        elif method == "Runtime.evaluate":
+            expression = params.get("expression", "")
+            if "window.open" in expression:
+                self.new_page("about:blank")
+                result = {"result": {"type": "object", "className": "Window"}}
+            else:
+                url = self.pages.get(self.sessions.get(session), "about:blank")
+                result = {"result": {"type": "object", "value": ["complete", url]}}
+        elif method == "Page.navigate":
+            target = self.sessions[session]
+            self.pages[target] = params["url"]
+            note(params["url"])
+            self.send({"id": m["id"], "result": {"frameId": target}, "sessionId": session})
+            self.loaded(target)
+            return
+        elif method == "Browser.getWindowForTarget":
+            result = {"windowId": 1, "bounds": {"left": 0, "top": 0}}
+        reply = {"id": m["id"], "result": result}
+        if session:
+            reply["sessionId"] = session
+        self.send(reply)
+
+    def hand_off(self, url):
+        target = self.new_page(url)
+        self.loaded(target)
+
+    def run(self, listener):
+        os.close(5)
+        os.close(6)
+        while True:
+            ready, _, _ = select.select([3, listener], [], [])
+            if listener in ready:
+                conn, _ = listener.accept()
+                url = conn.recv(65536).decode()
+                conn.close()
+                self.hand_off(url)
+            if 3 in ready:
+                chunk = os.read(3, 65536)
+                if not chunk:
+                    return  # the program has ended; unlike the real browser, so do we
+                self.buf += chunk
+                while b"\0" in self.buf:
+                    message, self.buf = self.buf.split(b"\0", 1)
+                    self.handle(json.loads(message))
+
+
+def main():
+    argv = sys.argv[1:]
+    url = address(argv)
+    folder = profile(argv)
+    sock = os.path.join(folder, "stand-in.sock") if folder else None
+    try:
+        os.fstat(3)
+    except OSError:
+        # No pipe: another start on the same profile hands its address over.
+        conn = socket.socket(socket.AF_UNIX)
+        conn.connect(sock)
+        conn.sendall(url.encode())
+        conn.close()
+        return
+    if MODE == "exit":
+        return
+    if MODE == "hang":
+        while True:
+            time.sleep(60)
+    if MODE == "flood":
+        while True:
+            os.write(4, b"x" * 65536)
+    listener = socket.socket(socket.AF_UNIX)
+    if os.path.exists(sock):
+        os.unlink(sock)
+    listener.bind(sock)
+    listener.listen(4)
+    browser = Browser(url)
+    if MODE == "garbage":
+        for junk in [b"not json", b"[1,2]", b'{"id":"1"}', b'{"method":5}',
+                     b'{"method":"Target.targetCreated","params":"T1"}', b"\xff\xfe{"]:
+            os.write(4, junk + b"\0")
+    browser.run(listener)
+
+
+if __name__ == "__main__":
+    main()
