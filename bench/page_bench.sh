@@ -82,24 +82,31 @@ run_pages() {
 run_earlier() {
     local round=$1 n
     for n in 1 2 3 4 5; do
-        XDG_CACHE_HOME=$WORK/e$round "$EARLIER" "$PAGE" 0 >/dev/null 2>&1
+        XDG_CACHE_HOME=$WORK/e$round "$EARLIER" "$PAGE" 0 >/dev/null 2>&1 || true
     done
     sleep 1
     echo "earlier5 $(pss)" >>"$WORK/figures"
     end_browsers
 }
 
+run_bare() {
+    local ms
+    ms=$("$BENCH/bare_launch.py" "$BROWSER" "$URL" "$WORK/bare$1" 2>/dev/null) || return 0
+    echo "bare $ms" >>"$WORK/figures"
+}
+
 for round in $(seq "$RUNS"); do
     # Alternate the order, so that neither side always runs on a warmer machine.
     if [ $((round % 2)) -eq 1 ]; then
         run_pages "$round"
-        echo "bare $("$BENCH/bare_launch.py" "$BROWSER" "$URL" "$WORK/bare$round")" >>"$WORK/figures"
+        run_bare "$round"
     else
-        echo "bare $("$BENCH/bare_launch.py" "$BROWSER" "$URL" "$WORK/bare$round")" >>"$WORK/figures"
+        run_bare "$round"
         run_pages "$round"
     fi
-    [ -n "$EARLIER" ] && run_earlier "$round"
-    echo "round $round done" >&2
+    [ -z "$EARLIER" ] || run_earlier "$round"
+    # The raw figures so far, on standard error.
+    echo "round $round: $(tr '\n' ' ' <"$WORK/figures")" >&2
 done
 
 python3 - "$WORK/figures" <<'PY'

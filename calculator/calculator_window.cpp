@@ -100,7 +100,7 @@ CalculatorWindow::CalculatorWindow(Clock clock, QWidget* parent)
     for (size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
-    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit})
+    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()})
         edit->installEventFilter(this);
     // Text that arrives without a key release (context-menu paste, middle-click,
     // drag and drop) must update the other fields too, or a stale amount could be
@@ -146,6 +146,10 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == grossEdit)
             recalcFromGross();
     }
+    // The combo box hands its own palette to its editor when the palette changes,
+    // which would take the rate's mark away.
+    if (event->type() == QEvent::PaletteChange && watched == rateBox->lineEdit())
+        showMarks();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -265,6 +265,8 @@ void TestCalculatorWindow::marksFollowTheKeys() {
 
 void TestCalculatorWindow::marksFollowThePalette() {
     QTest::keyClicks(window->netEdit, QStringLiteral("12a"));
+    window->rateBox->lineEdit()->selectAll();
+    QTest::keyClicks(window->rateBox, QStringLiteral("1.9"));
     const QPalette light = QApplication::palette();
     QPalette dark = light;
     dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
@@ -275,10 +277,12 @@ void TestCalculatorWindow::marksFollowThePalette() {
     QCoreApplication::processEvents();
     const QColor red = window->netEdit->palette().color(QPalette::Text);
     const QColor dimmed = window->taxEdit->palette().color(QPalette::Text);
+    const QColor rateRed = window->rateBox->lineEdit()->palette().color(QPalette::Text);
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
     QVERIFY2(contrastRatio(red, dark.color(QPalette::Base)) >= 4.5, qPrintable(red.name()));
     QCOMPARE(dimmed, QColor(0x7f, 0x7f, 0x7f));
+    QCOMPARE(rateRed, red);
     QCOMPARE(window->netEdit->palette().color(QPalette::Text),
              errorTextColor(light.color(QPalette::Base)));
 }
