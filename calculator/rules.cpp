@@ -34,6 +34,42 @@ namespace {
 
 using Number = std::optional<mpq_class>;
 
+// The statements' arithmetic. An operand that could not be read gives no result, and
+// neither does a division by zero; the statement then fails.
+Number product(const Number& a, const Number& b) {
+    if (!a || !b)
+        return std::nullopt;
+    return *a * *b;
+}
+
+Number sum(const Number& a, const Number& b) {
+    if (!a || !b)
+        return std::nullopt;
+    return *a + *b;
+}
+
+Number difference(const Number& a, const Number& b) {
+    if (!a || !b)
+        return std::nullopt;
+    return *a - *b;
+}
+
+// The exact quotient, rounded once to whole cents.
+Number quotientInCents(const Number& dividend, const Number& divisor) {
+    if (!dividend || !divisor || sgn(*divisor) == 0)
+        return std::nullopt;
+    return roundToCents(*dividend / *divisor);
+}
+
+// Gross over net: rate / 100 + 1.
+Number grossPerNet(const Number& rate) {
+    if (!rate)
+        return std::nullopt;
+    return *rate / 100 + 1;
+}
+
+const Number hundred = mpq_class(100);
+
 // Writes `value` into `target` when the statement produced one; says whether it did.
 bool store(QString& target, const Number& value, const QLocale& locale) {
     if (!value)
@@ -42,73 +78,31 @@ bool store(QString& target, const Number& value, const QLocale& locale) {
     return true;
 }
 
-// Applies `op` when all operands were read; a missing operand fails the statement.
-template <typename Op, typename... Args> Number compute(Op op, const Args&... args) {
-    if ((!args || ...))
-        return std::nullopt;
-    return op(*args...);
-}
-
 } // namespace
 
 WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale) {
-    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number net = toNumber(texts.net, locale);
-    written.tax =
-        store(texts.tax,
-              compute([](const mpq_class& n,
-                         const mpq_class& r) -> Number { return roundToCents(n * r / 100); },
-                      net, rate),
-              locale);
-    written.gross =
-        store(texts.gross,
-              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; },
-                      toNumber(texts.tax, locale), net),
-              locale);
+    WrittenAmounts written;
+    written.tax = store(texts.tax, quotientInCents(product(net, rate), hundred), locale);
+    written.gross = store(texts.gross, sum(toNumber(texts.tax, locale), net), locale);
     return written;
 }
 
 WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale) {
-    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number tax = toNumber(texts.tax, locale);
-    written.net = store(texts.net,
-                        compute(
-                            [](const mpq_class& t, const mpq_class& r) -> Number {
-                                if (sgn(r) == 0)
-                                    return std::nullopt;
-                                return roundToCents(t * 100 / r);
-                            },
-                            tax, rate),
-                        locale);
-    written.gross =
-        store(texts.gross,
-              compute([](const mpq_class& t, const mpq_class& n) -> Number { return t + n; }, tax,
-                      toNumber(texts.net, locale)),
-              locale);
+    WrittenAmounts written;
+    written.net = store(texts.net, quotientInCents(product(tax, hundred), rate), locale);
+    written.gross = store(texts.gross, sum(tax, toNumber(texts.net, locale)), locale);
     return written;
 }
 
 WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale) {
-    WrittenAmounts written;
     const Number rate = toNumber(texts.rate, locale);
     const Number gross = toNumber(texts.gross, locale);
-    written.net = store(texts.net,
-                        compute(
-                            [](const mpq_class& g, const mpq_class& r) -> Number {
-                                const mpq_class divisor = r / 100 + 1;
-                                if (sgn(divisor) == 0)
-                                    return std::nullopt;
-                                return roundToCents(g / divisor);
-                            },
-                            gross, rate),
-                        locale);
-    written.tax =
-        store(texts.tax,
-              compute([](const mpq_class& g, const mpq_class& n) -> Number { return g - n; }, gross,
-                      toNumber(texts.net, locale)),
-              locale);
-
+    WrittenAmounts written;
+    written.net = store(texts.net, quotientInCents(gross, grossPerNet(rate)), locale);
+    written.tax = store(texts.tax, difference(gross, toNumber(texts.net, locale)), locale);
     return written;
 }
