@@ -24,7 +24,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$WORK/display" 2>/dev/null &
+Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -noreset 8>"$WORK/display" 2>/dev/null &
 PIDS+=($!)
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$WORK/display")" QT_QPA_PLATFORM=xcb

@@ -17,6 +17,8 @@ pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db we
             wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
 # The format and static checks.
 pkgs_test+=(clang-format clang-tidy)
+# Where a program under test hangs, the end-to-end report shows its threads.
+pkgs_test+=(gdb)
 # The fuzzer: clang with libFuzzer and the sanitizer run-times.
 pkgs_test+=(clang libclang-rt-14-dev)
 # A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.

@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-#!/usr/bin/env bash
 # `cmake --install` lays out what a desktop needs: the program, a desktop entry and
 # AppStream metainfo that their validators accept, the icon at every size, each size
 # looking like the 32 x 32 original, a man page that renders, and the licence.

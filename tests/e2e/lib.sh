@@ -4,6 +4,15 @@
 set -euo pipefail
 
 APP=${1:?path to the program}
+# The same environment wherever the tests run: the tools read and type UTF-8, the
+# program reaches no session bus of the desktop's (a test that needs one brings its
+# own), and no theme or scaling of the user's applies. A test sets what it varies.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_MESSAGES LC_COLLATE LC_TIME LC_MONETARY
+[ -n "${A11Y_SESSION:-}" ] || unset DBUS_SESSION_BUS_ADDRESS
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING AT_SPI_BUS_ADDRESS
+
 WORK=$(mktemp -d)
 chmod 700 "$WORK"
 export XDG_RUNTIME_DIR="$WORK"
@@ -27,12 +36,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    describe_app >&2
+    exit 1
+}
 pass() { echo "ok: $*"; }
 
-# A private X server on a free display number.
+# What a failure report needs to know of the program last started: whether it still
+# runs (and where it is then), or how it ended, and what it printed.
+describe_app() {
+    [ -n "${APP_PID:-}" ] || return 0
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "-- the program (pid $APP_PID) still runs; its threads:"
+        timeout 30 gdb -p "$APP_PID" -batch -ex "thread apply all bt 12" 2>/dev/null |
+            grep -E '^(Thread|#)' | head -n 60 || true
+    else
+        local status=0
+        wait "$APP_PID" 2>/dev/null || status=$?
+        echo "-- the program (pid $APP_PID) has ended with status $status"
+    fi
+    if [ -s "$WORK/app.log" ]; then
+        echo "-- what it printed:"
+        tail -n 30 "$WORK/app.log"
+    fi
+}
+
+# A private X server on a free display number. It must not reset when its last client
+# leaves: a program started just after another one ended would find no display.
 start_x() {
-    Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 8>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
     PIDS+=($!)
     for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
     [ -s "$WORK/display" ] || fail "Xvfb did not start"
