@@ -48,7 +48,7 @@ Settings settings() {
     Settings s;
     s.browser = qEnvironmentVariable("BNR_BROWSER");
     if (s.browser.isEmpty()) {
-        // Looked up once a run, and only now: it runs xdg-settings.
+        // Looked up once a run, and only when a page is opened.
         static const QString found = [] {
             const QStringList path = qEnvironmentVariable("PATH").split(u':');
             const QString preferred = defaultBrowser(path);

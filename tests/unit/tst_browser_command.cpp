@@ -110,76 +110,142 @@ void TestBrowserCommand::arguments() {
 }
 
 void TestBrowserCommand::defaultBrowser_data() {
-    // What xdg-settings answers (no xdg-settings when empty), the Exec line of that desktop
-    // entry (no entry when empty; ROOT stands for the test's folder), the program the
-    // x-www-browser alternative links to (none when empty), the expected result relative
-    // to the folder.
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("exec");
+    // The files of a desktop's settings, as "path=content" items joined by "|" (paths in
+    // the test's folder: config/ is the configuration home, etc/ the other configuration
+    // folder, data/ the data folder; "\n" in content is a line break), the desktops of
+    // XDG_CURRENT_DESKTOP, BROWSER, the program the x-www-browser alternative links to
+    // (none when empty), and the expected result relative to the folder. Installed
+    // everywhere: desktop entries for chromium, firefox and brave (absolute Exec with
+    // options).
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QStringList>("desktops");
+    QTest::addColumn<QString>("browserVariable");
     QTest::addColumn<QString>("alternative");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("desktop default is Chromium: found on the path") << "chromium.desktop"
-                                                                    << "chromium %U"
-                                                                    << ""
-                                                                    << "bin/chromium";
-    QTest::newRow("desktop default with an absolute Exec and options")
-        << "brave-browser.desktop"
-        << "ROOT/opt/brave-browser --incognito %U"
+    const QString http = QStringLiteral("[Default Applications]\nx-scheme-handler/http=");
+    QTest::newRow("mimeapps.list names Chromium: the program of its entry")
+        << "config/mimeapps.list=" + http + "chromium.desktop" << QStringList() << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("an absolute Exec with options")
+        << "config/mimeapps.list=" + http + "brave-browser.desktop" << QStringList() << ""
         << ""
         << "opt/brave-browser";
-    QTest::newRow("desktop default is another browser: none, the alternative is not asked")
-        << "firefox.desktop"
-        << "firefox %u"
+    QTest::newRow("another browser: none, the alternative is not asked")
+        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList() << ""
         << "chromium"
         << "";
-    QTest::newRow("no xdg-settings: a Chromium-family alternative") << ""
-                                                                    << ""
-                                                                    << "google-chrome"
-                                                                    << "bin/x-www-browser";
-    QTest::newRow("no xdg-settings: another browser as the alternative") << ""
-                                                                         << ""
-                                                                         << "firefox"
-                                                                         << "";
-    QTest::newRow("desktop entry not installed: the alternative") << "gone.desktop"
-                                                                  << ""
-                                                                  << "chromium"
-                                                                  << "bin/x-www-browser";
+    QTest::newRow("the first installed entry of the list")
+        << "config/mimeapps.list=" + http + "gone.desktop;chromium.desktop;" << QStringList() << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("only the Default Applications group counts")
+        << "config/mimeapps.list=[Added Associations]\nx-scheme-handler/http=chromium.desktop"
+        << QStringList() << ""
+        << ""
+        << "";
+    QTest::newRow("the desktop's own list before the plain one")
+        << "config/gnome-mimeapps.list=" + http + "chromium.desktop|config/mimeapps.list=" + http +
+               "firefox.desktop"
+        << QStringList{"ubuntu", "GNOME"} << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("the configuration home before the other folders")
+        << "config/mimeapps.list=" + http + "firefox.desktop|etc/mimeapps.list=" + http +
+               "chromium.desktop"
+        << QStringList() << ""
+        << ""
+        << "";
+    QTest::newRow("the data folders' lists after the configuration's")
+        << "data/applications/mimeapps.list=" + http + "chromium.desktop" << QStringList() << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("mimeinfo.cache when no list names one")
+        << "data/applications/mimeinfo.cache=[MIME Cache]\nx-scheme-handler/https=firefox."
+           "desktop;\nx-scheme-handler/http=chromium.desktop;firefox.desktop;"
+        << QStringList() << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("KDE's own setting before the lists")
+        << "config/kdeglobals=[General]\nBrowserApplication=chromium.desktop|config/"
+           "mimeapps.list=" +
+               http + "firefox.desktop"
+        << QStringList{"KDE"} << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("KDE's setting as a command")
+        << "config/kdeglobals=[General]\nBrowserApplication[$e]=!"
+           "chromium --incognito"
+        << QStringList{"KDE"} << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("Xfce's own setting")
+        << "config/xfce4/helpers.rc=WebBrowser=chromium" << QStringList{"XFCE"} << ""
+        << ""
+        << "bin/chromium";
+    QTest::newRow("BROWSER where the desktop offers no choice")
+        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList() << "chromium"
+        << ""
+        << "bin/chromium";
+    QTest::newRow("BROWSER is not read on GNOME")
+        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList{"GNOME"} << "chromium"
+        << ""
+        << "";
+    QTest::newRow("nothing set: a Chromium-family alternative") << "" << QStringList() << ""
+                                                                << "google-chrome"
+                                                                << "bin/x-www-browser";
+    QTest::newRow("nothing set: another browser as the alternative") << "" << QStringList() << ""
+                                                                     << "firefox"
+                                                                     << "";
+    QTest::newRow("the named entry is not installed: the alternative")
+        << "config/mimeapps.list=" + http + "gone.desktop" << QStringList() << ""
+        << "chromium"
+        << "bin/x-www-browser";
 }
 
 void TestBrowserCommand::defaultBrowser() {
-    QFETCH(QString, answer);
-    QFETCH(QString, exec);
+    QFETCH(QString, files);
+    QFETCH(QStringList, desktops);
+    QFETCH(QString, browserVariable);
     QFETCH(QString, alternative);
     QFETCH(QString, found);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
+    const QDir dir(root.path());
     const QString bin = root.filePath(QStringLiteral("bin"));
-    for (const char* dir : {"bin", "opt", "data/applications"})
-        QVERIFY(QDir(root.path()).mkpath(QLatin1StringView(dir)));
+    for (const char* name : {"bin", "opt", "config", "etc", "data/applications"})
+        QVERIFY(dir.mkpath(QLatin1StringView(name)));
     for (const char* name : {"chromium", "google-chrome", "firefox"})
         makeFile(bin, QLatin1StringView(name), true);
     makeFile(root.filePath(QStringLiteral("opt")), QStringLiteral("brave-browser"), true);
-    if (!answer.isEmpty()) {
-        makeFile(bin, QStringLiteral("xdg-settings"), true);
-        QFile script(bin + QStringLiteral("/xdg-settings"));
-        QVERIFY(script.open(QIODevice::Append));
-        script.write("echo " + answer.toUtf8() + "\n");
-    }
-    if (!exec.isEmpty()) {
-        QFile entry(root.filePath(QStringLiteral("data/applications/")) + answer);
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nExec=" +
-                    exec.replace(QStringLiteral("ROOT"), root.path()).toUtf8() +
-                    "\n[Desktop Action new-window]\nExec=other\n");
-    }
+    const auto write = [&dir](const QString& path, const QByteArray& content) {
+        QVERIFY(dir.mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile file(dir.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    for (const char* name : {"chromium", "firefox"})
+        write(QStringLiteral("data/applications/%1.desktop").arg(QLatin1StringView(name)),
+              QByteArray("[Desktop Entry]\nType=Application\nExec=") + name +
+                  " %U\n[Desktop Action new-window]\nExec=other\n");
+    write(QStringLiteral("data/applications/brave-browser.desktop"),
+          "[Desktop Entry]\nExec=" + root.filePath(QStringLiteral("opt/brave-browser")).toUtf8() +
+              " --incognito %U\n");
+    for (const QString& item : files.split(u'|', Qt::SkipEmptyParts))
+        write(item.section(u'=', 0, 0), item.section(u'=', 1).toUtf8());
     if (!alternative.isEmpty())
         QVERIFY(QFile::link(bin + u'/' + alternative, bin + QStringLiteral("/x-www-browser")));
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("nothing")).toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("data")).toLocal8Bit());
 
-    QCOMPARE(::defaultBrowser({bin}), found.isEmpty() ? QString() : root.filePath(found));
+    DesktopSettings desktop;
+    desktop.configDirs =
+        QStringList{root.filePath(QStringLiteral("config")), root.filePath(QStringLiteral("etc"))};
+    desktop.dataDirs = QStringList{root.filePath(QStringLiteral("nothing")),
+                                   root.filePath(QStringLiteral("data"))};
+    desktop.desktops = desktops;
+    desktop.browserVariable = browserVariable;
+    QCOMPARE(::defaultBrowser({bin}, desktop), found.isEmpty() ? QString() : root.filePath(found));
 }
 
 QTEST_GUILESS_MAIN(TestBrowserCommand)
