@@ -223,34 +223,30 @@ QString defaultBrowser(const QStringList& searchPath, const DesktopSettings& des
     return !alternative.isEmpty() && isChromiumFamily(alternative) ? alternative : QString();
 }
 
-QStringList browserArguments(const QString& profileDir, const QUrl& url, bool bars, bool asRoot) {
-    QStringList args{
-        QStringLiteral("--user-data-dir=") + profileDir,
-        QStringLiteral("--remote-debugging-pipe"),
-        QStringLiteral("--window-position=0,0"),
-        QStringLiteral("--no-first-run"),
-        QStringLiteral("--no-default-browser-check"),
-        QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"),
-        QStringLiteral("--disable-sync"),
-        QStringLiteral("--disable-default-apps"),
-        QStringLiteral("--password-store=basic"),
+QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
+                                bool asRoot) {
+    QByteArrayList args{
+        "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
+        "--window-position=0,0",         "--no-first-run",
+        "--no-default-browser-check",    "--disable-background-networking",
+        "--disable-component-update",    "--disable-sync",
+        "--disable-default-apps",        "--password-store=basic",
     };
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
-        args << QStringLiteral("--no-sandbox");
-    const QString address = url.toString(QUrl::FullyEncoded);
+        args << "--no-sandbox";
+    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (bars)
-        args << QStringLiteral("--new-window") << address;
+        args << "--new-window" << address;
     else
-        args << QStringLiteral("--app=") + address;
+        args << "--app=" + address;
     return args;
 }
 
-QStringList handOffArguments(const QString& profileDir, const QUrl& url, bool asRoot) {
-    QStringList args{QStringLiteral("--user-data-dir=") + profileDir};
+QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
+    QByteArrayList args{"--user-data-dir=" + profileDir};
     if (asRoot)
-        args << QStringLiteral("--no-sandbox");
-    args << QStringLiteral("--app=") + url.toString(QUrl::FullyEncoded);
+        args << "--no-sandbox";
+    args << "--app=" + url.toEncoded(QUrl::FullyEncoded);
     return args;
 }

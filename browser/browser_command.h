@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -32,10 +33,12 @@ QString defaultBrowser(const QStringList& searchPath,
                        const DesktopSettings& desktop = desktopSettings());
 
 // The arguments for a new, independent browser instance that shows `url` at the top-left
-// corner of the screen and takes DevTools commands over a pipe. Without `bars` it is an
+// corner of the screen and takes DevTools commands over a pipe. A command line is bytes:
+// the profile folder may be named in another encoding. Without `bars` it is an
 // application window: no toolbar, no address bar. The URL comes last.
-QStringList browserArguments(const QString& profileDir, const QUrl& url, bool bars, bool asRoot);
+QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
+                                bool asRoot);
 
 // The arguments that hand `url` to the browser already running on `profileDir`, to show it
 // in an application window; the process started with them ends at once.
-QStringList handOffArguments(const QString& profileDir, const QUrl& url, bool asRoot);
+QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot);

@@ -85,11 +85,9 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
 } // namespace
 
 // The argument vector for posix_spawn; the strings live in `storage`.
-std::vector<char*> argumentVector(const QString& program, const QStringList& args,
+std::vector<char*> argumentVector(const QString& program, const QByteArrayList& args,
                                   QByteArrayList* storage) {
-    *storage << QFile::encodeName(program);
-    for (const QString& arg : args)
-        *storage << arg.toLocal8Bit();
+    *storage << QFile::encodeName(program) << args;
     std::vector<char*> argv;
     for (QByteArray& arg : *storage)
         argv.push_back(arg.data());
@@ -97,7 +95,7 @@ std::vector<char*> argumentVector(const QString& program, const QStringList& arg
     return argv;
 }
 
-int startBrowser(const QString& program, const QStringList& args, BrowserPipe* pipe) {
+int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe) {
     int commands[2], replies[2];
     if (::pipe2(commands, O_CLOEXEC) != 0)
         return errno;
@@ -132,7 +130,7 @@ int startBrowser(const QString& program, const QStringList& args, BrowserPipe* p
     return 0;
 }
 
-int runDetached(const QString& program, const QStringList& args) {
+int runDetached(const QString& program, const QByteArrayList& args) {
     QByteArrayList storage;
     std::vector<char*> argv = argumentVector(program, args, &storage);
     pid_t pid = 0;

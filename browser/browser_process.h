@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ struct BrowserPipe {
 // our child (nothing to reap later), stdin and output on /dev/null. It also holds copies of
 // our ends as fds 5 and 6, so closing ours never looks like end-of-file to it; otherwise it
 // would quit as soon as we let go. Returns 0, or the errno of why it could not start.
-int startBrowser(const QString& program, const QStringList& args, BrowserPipe* pipe);
+int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe);
 
 // Writes all of `bytes`; false when the browser is gone or does not read. Never raises
 // SIGPIPE.
@@ -33,4 +34,4 @@ void endBrowser(const BrowserPipe& pipe);
 
 // Starts `program` with `args` detached like the browser, without a pipe and without
 // waiting for it; returns 0 or an errno.
-int runDetached(const QString& program, const QStringList& args);
+int runDetached(const QString& program, const QByteArrayList& args);

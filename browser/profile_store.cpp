@@ -1,8 +1,8 @@
 #include "browser/profile_store.h"
 
+#include "common/file_names.h"
+
 #include <QByteArrayList>
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
@@ -40,8 +40,7 @@ private:
 };
 
 // The base folder, if it is a real folder (no link) that belongs to the user.
-int openBase(const QString& base) {
-    QByteArray path = QFile::encodeName(base);
+int openBase(QByteArray path) {
     // A trailing slash would make the kernel follow a link despite O_NOFOLLOW.
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
@@ -120,8 +119,8 @@ QByteArray randomName() {
 
 namespace ProfileStore {
 
-QString create(const QString& base) {
-    if (!QDir().mkpath(base))
+QByteArray create(const QByteArray& base) {
+    if (makeFolder(base) != 0)
         return {};
     const Fd baseFd(openBase(base));
     if (!baseFd.isOpen())
@@ -145,10 +144,10 @@ QString create(const QString& base) {
         ::unlinkat(baseFd.get(), name.constData(), AT_REMOVEDIR);
         return {};
     }
-    return base + u'/' + QString::fromLatin1(name);
+    return base + '/' + name;
 }
 
-void removeStale(const QString& base, const QDateTime& now) {
+void removeStale(const QByteArray& base, const QDateTime& now) {
     const Fd baseFd(openBase(base));
     if (!baseFd.isOpen())
         return;

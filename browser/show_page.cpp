@@ -7,14 +7,14 @@
 #include "browser/page_wait.h"
 #include "browser/profile_store.h"
 #include "common/fatal.h"
+#include "common/file_names.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPoint>
-#include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // it for a fraction of the time and memory of another instance.
 struct RunningBrowser {
     QString program;
-    QString profile;
+    QByteArray profile; // as the file system names it
     BrowserPipe pipe;
     int lastId = 0;         // of the commands sent over `pipe`
     int windows = 0;        // opened in it, the first included
@@ -129,17 +129,17 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                  std::chrono::milliseconds deadline) {
     browser.program = program;
     // One profile a run: a browser started after the first one has ended takes it over.
-    if (browser.profile.isEmpty() || !QFileInfo(browser.profile).isDir()) {
-        const QString profiles =
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-            QStringLiteral("/brutto-netto-rechner/browser");
+    struct stat profileStat;
+    if (browser.profile.isEmpty() || ::stat(browser.profile.constData(), &profileStat) != 0 ||
+        !S_ISDIR(profileStat.st_mode)) {
+        const QByteArray profiles = cacheFolder() + "/brutto-netto-rechner/browser";
         ProfileStore::removeStale(profiles, QDateTime::currentDateTime());
         browser.profile = ProfileStore::create(profiles);
         if (browser.profile.isEmpty())
             fatalError(
                 FatalError::BrowserStart,
                 QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt werden.")
-                    .arg(QDir::toNativeSeparators(profiles)));
+                    .arg(QFile::decodeName(profiles)));
     }
 
     const int error = startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()),

@@ -1,5 +1,7 @@
 #include "help/help_file.h"
 
+#include "common/file_names.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -9,21 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Creates `folder` and any missing parents; 0 or the errno of the failing step. QDir::mkpath
-// would take the name as text and create a different folder for a name that is not UTF-8.
-int makeFolder(const QByteArray& folder) {
-    if (::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST)
-        return 0;
-    if (errno != ENOENT)
-        return errno;
-    const qsizetype slash = folder.lastIndexOf('/');
-    if (slash <= 0)
-        return ENOENT;
-    if (const int error = makeFolder(folder.left(slash)))
-        return error;
-    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
-}
 
 int writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();

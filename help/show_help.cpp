@@ -2,11 +2,11 @@
 
 #include "browser/show_page.h"
 #include "common/fatal.h"
+#include "common/file_names.h"
 #include "help/help_file.h"
 #include "help/help_page.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -25,17 +25,6 @@ QByteArray programFolder() {
         return QFile::encodeName(QCoreApplication::applicationDirPath());
     exe.truncate(n);
     return exe.left(qMax<qsizetype>(exe.lastIndexOf('/'), 1));
-}
-
-// $XDG_CACHE_HOME, by default ~/.cache, as bytes for the same reason.
-QByteArray cacheFolder() {
-    QByteArray cache = qgetenv("XDG_CACHE_HOME");
-    if (cache.startsWith('/'))
-        return cache;
-    QByteArray home = qgetenv("HOME");
-    if (!home.startsWith('/'))
-        home = QFile::encodeName(QDir::homePath());
-    return home + "/.cache";
 }
 
 } // namespace

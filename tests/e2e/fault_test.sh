@@ -138,16 +138,21 @@ link_at_help_file() {
     browser_asked_for "$WORK/prog/hilfe.htm"
 }
 
-# A program folder named in Latin-1: the page lands there under that very name, and the
-# browser is asked for it, not for a look-alike with U+FFFD.
-folder_not_utf8() {
+# A program folder and a cache folder named in Latin-1: the page lands in the one and
+# the browser's profile in the other under those very names, and the browser is asked
+# for the page there, not for a look-alike with U+FFFD.
+folders_not_utf8() {
     local prog=$WORK/$'\xdc'bung
+    export XDG_CACHE_HOME=$WORK/home/$'\xdc'cache
     install_program "$prog"
     run_program x
     end_calculator
     [ -f "$prog/hilfe.htm" ] || fail "no page in the Latin-1 folder"
-    [ ! -e "$WORK/"$'\xef\xbf\xbd'bung ] || fail "a look-alike folder was created"
+    [ ! -e "$WORK/"$'\xef\xbf\xbd'bung ] || fail "a look-alike program folder was created"
     browser_asked_for "$prog/hilfe.htm"
+    compgen -G "$XDG_CACHE_HOME/brutto-netto-rechner/browser/profile-*" >/dev/null ||
+        fail "no browser profile in the Latin-1 cache folder"
+    [ ! -e "$WORK/home/"$'\xef\xbf\xbd'cache ] || fail "a look-alike cache folder was created"
 }
 
 # The sweep of stale profiles meets a profile swapped for a link to another stale
@@ -246,7 +251,9 @@ browser_missing() {
 no_browser_at_all() {
     unset BNR_BROWSER
     printf '<html><body>x</body></html>' >"$WORK/seite.htm"
-    PATH=/nonexistent "$(dirname "$APP")/show_page_driver" "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
+    # No program to run and no desktop entry that names a default browser.
+    PATH=/nonexistent XDG_DATA_DIRS=$WORK/nothing XDG_CONFIG_DIRS=$WORK/nothing \
+        "$(dirname "$APP")/show_page_driver" "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
     APP_PID=$!
     PIDS+=($APP_PID)
     expect_error 429 "Es konnte kein Browser geöffnet werden"
@@ -266,7 +273,8 @@ row() {
 
 row "full disk: the old page survives, error 75" full_disk
 row "link at hilfe.htm: the link is replaced, its target untouched" link_at_help_file
-row "program folder not UTF-8: the page lands in it" folder_not_utf8
+row "program and cache folders not UTF-8: the page and the profile land in them" \
+    folders_not_utf8
 row "sweep meets links: nothing outside is removed" sweep_meets_links
 row "profiles' base folder a link: nothing removed behind it, error 429" sweep_linked_base
 row "-reverse as argument: help page, no mirrored window" qt_option_as_argument -reverse

@@ -38,8 +38,18 @@ driver_returns() {
 }
 
 # The main browser processes (not their helpers), one per window we opened.
-browser_instances() { browser_pids | while read -r p; do
-    grep -qa -- '--type=' "/proc/$p/cmdline" 2>/dev/null || echo "$p"; done; }
+browser_instances() {
+    local pids p
+    pids=$(browser_pids)
+    for p in $pids; do
+        [ -e "/proc/$p" ] || continue
+        grep -qa -- '--type=' "/proc/$p/cmdline" 2>/dev/null && continue
+        # A helper the browser has forked but not yet started still bears its command
+        # line for a moment; it is no instance of its own.
+        grep -qxF -- "$(ps -o ppid= -p "$p" | tr -d ' ')" <<<"$pids" && continue
+        echo "$p"
+    done
+}
 
 # Checks that window $1 sits at the screen's top-left corner.
 at_top_left() {

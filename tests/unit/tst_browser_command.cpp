@@ -1,5 +1,6 @@
 #include "browser/browser_command.h"
 
+#include <QByteArrayList>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,29 +85,30 @@ void TestBrowserCommand::findBrowser() {
 void TestBrowserCommand::arguments_data() {
     QTest::addColumn<bool>("bars");
     QTest::addColumn<bool>("asRoot");
-    QTest::addColumn<QStringList>("tail");
+    QTest::addColumn<QByteArrayList>("tail");
 
-    const QString url = QStringLiteral("file:///tmp/a%20b.htm");
+    const QByteArray url = "file:///tmp/a%20b.htm";
     QTest::newRow("without bars: application window")
-        << false << false << QStringList{"--app=" + url};
+        << false << false << QByteArrayList{"--app=" + url};
     QTest::newRow("with bars: ordinary window, URL on its own")
-        << true << false << QStringList{"--new-window", url};
+        << true << false << QByteArrayList{"--new-window", url};
     QTest::newRow("as root: sandbox off")
-        << false << true << QStringList{"--no-sandbox", "--app=" + url};
+        << false << true << QByteArrayList{"--no-sandbox", "--app=" + url};
 }
 
 void TestBrowserCommand::arguments() {
     QFETCH(bool, bars);
     QFETCH(bool, asRoot);
-    QFETCH(QStringList, tail);
+    QFETCH(QByteArrayList, tail);
 
-    const QStringList args = browserArguments(
-        QStringLiteral("/tmp/p x"), QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
+    // A profile folder named in Latin-1 reaches the browser byte for byte.
+    const QByteArrayList args =
+        browserArguments("/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
-    QCOMPARE(args.count(QStringLiteral("--no-sandbox")), asRoot ? 1 : 0);
-    for (const char* needed : {"--user-data-dir=/tmp/p x", "--remote-debugging-pipe",
+    QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
+    for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
-        QVERIFY2(args.contains(QLatin1StringView(needed)), needed);
+        QVERIFY2(args.contains(needed), needed);
 }
 
 void TestBrowserCommand::defaultBrowser_data() {

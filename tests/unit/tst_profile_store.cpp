@@ -26,6 +26,11 @@ void makeProfile(const QString& dir, bool marked = true) {
         touch(dir + u'/' + QLatin1StringView(ProfileStore::markerName));
 }
 
+// The file system's name of `path`: what the store takes and gives.
+QByteArray bytes(const QString& path) {
+    return QFile::encodeName(path);
+}
+
 const QDateTime anHourLater = QDateTime::currentDateTime().addSecs(3600);
 
 } // namespace
@@ -35,6 +40,7 @@ class TestProfileStore : public QObject {
 private slots:
     void createsFreshMarkedFolders();
     void createRefusesALinkedBase();
+    void keepsANameThatIsNotUtf8();
     void removeStale_data();
     void removeStale();
     void linksAreNeverFollowed_data();
@@ -46,8 +52,8 @@ private slots:
 void TestProfileStore::createsFreshMarkedFolders() {
     QTemporaryDir root;
     const QString base = root.filePath(u"cache/browser"_s);
-    const QString a = ProfileStore::create(base);
-    const QString b = ProfileStore::create(base);
+    const QString a = QFile::decodeName(ProfileStore::create(bytes(base)));
+    const QString b = QFile::decodeName(ProfileStore::create(bytes(base)));
     QVERIFY(!a.isEmpty());
     QVERIFY(a != b);
     QCOMPARE(QFileInfo(a).absolutePath(), base);
@@ -60,7 +66,7 @@ void TestProfileStore::createsFreshMarkedFolders() {
              QStringList{QLatin1StringView(ProfileStore::markerName)});
 
     touch(root.filePath(u"file"_s));
-    QCOMPARE(ProfileStore::create(root.filePath(u"file/browser"_s)), QString());
+    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"file/browser"_s))), QByteArray());
 }
 
 void TestProfileStore::createRefusesALinkedBase() {
@@ -68,9 +74,26 @@ void TestProfileStore::createRefusesALinkedBase() {
     const QString elsewhere = root.filePath(u"elsewhere"_s);
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QFile::link(elsewhere, root.filePath(u"browser"_s)));
-    QCOMPARE(ProfileStore::create(root.filePath(u"browser"_s)), QString());
-    QCOMPARE(ProfileStore::create(root.filePath(u"browser/"_s)), QString());
+    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser"_s))), QByteArray());
+    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser/"_s))), QByteArray());
     QVERIFY(QDir(elsewhere).isEmpty());
+}
+
+// A cache folder named in Latin-1: the profile is made, and later swept, under that very
+// name; text would have turned it into a look-alike with U+FFFD.
+void TestProfileStore::keepsANameThatIsNotUtf8() {
+    QTemporaryDir root;
+    const QByteArray latin1 = bytes(root.path()) + QByteArray("/\xdc") + "bung";
+    const QByteArray lookAlike = bytes(root.path()) + QByteArray("/\xef\xbf\xbd") + "bung";
+    const QByteArray base = latin1 + "/browser";
+    const QByteArray profile = ProfileStore::create(base);
+    QVERIFY(profile.startsWith(base + "/profile-"));
+    struct stat st;
+    QCOMPARE(::stat(profile.constData(), &st), 0);
+    QVERIFY(::stat(lookAlike.constData(), &st) != 0);
+
+    ProfileStore::removeStale(base, QDateTime::currentDateTime().addSecs(3600));
+    QVERIFY(::stat(profile.constData(), &st) != 0);
 }
 
 void TestProfileStore::removeStale_data() {
@@ -116,7 +139,7 @@ void TestProfileStore::removeStale() {
     }
     const QDateTime now = QFileInfo(dir).lastModified().addSecs(ageSeconds);
 
-    ProfileStore::removeStale(base.path(), now);
+    ProfileStore::removeStale(bytes(base.path()), now);
     QCOMPARE(QFileInfo::exists(dir), kept);
 }
 
@@ -142,7 +165,7 @@ void TestProfileStore::linksAreNeverFollowed() {
     const QString link = root.filePath(linkAt);
     QVERIFY(QFile::link(linkAt == u"browser" ? root.filePath(u"outside"_s) : outside, link));
 
-    ProfileStore::removeStale(root.filePath(u"browser"_s), anHourLater);
+    ProfileStore::removeStale(bytes(root.filePath(u"browser"_s)), anHourLater);
     QVERIFY(QFileInfo::exists(outside + u"/Default/Preferences"_s));
     QVERIFY(QFileInfo::exists(outside + u'/' + QLatin1StringView(ProfileStore::markerName)));
     QCOMPARE(QFileInfo(link).isSymLink(), !linkRemoved);
@@ -167,10 +190,10 @@ void TestProfileStore::foreignOwnerRefused() {
     makeProfile(profile);
     QCOMPARE(::chown(QFile::encodeName(root.filePath(owned)).constData(), 65534, 65534), 0);
 
-    ProfileStore::removeStale(root.filePath(u"browser"_s), anHourLater);
+    ProfileStore::removeStale(bytes(root.filePath(u"browser"_s)), anHourLater);
     QVERIFY(QFileInfo::exists(profile + u"/Default/Preferences"_s));
     if (owned == u"browser")
-        QCOMPARE(ProfileStore::create(root.filePath(u"browser"_s)), QString());
+        QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser"_s))), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
