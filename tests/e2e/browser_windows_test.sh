@@ -14,7 +14,7 @@ APP="$WORK/prog/$(basename "$APP")"
 CALC="Tovrik's Brutto-Netto-Rechner"
 HELP_TITLE="^Tovrik's Netto-Brutto-Rechner"
 SITE_TITLE="www.tovrik.example - Chromium"
-help_windows() { xdotool search --onlyvisible --name "$HELP_TITLE" 2>/dev/null || true; }
+help_windows() { visible_windows --name "$HELP_TITLE"; }
 # Checks that window $1 sits at $2,$3.
 placed_at() {
     local geo
@@ -86,5 +86,5 @@ click_at "$WID" 220 148
 wait_exit "$APP_PID" 10 || fail "OK did not end the program"
 sleep 1
 [ "$(help_windows | wc -l)" -eq 3 ] || fail "the help windows closed with the program"
-xdotool search --onlyvisible --name "$SITE_TITLE" >/dev/null || fail "the web site's window closed with the program"
+[ -n "$(visible_windows --name "$SITE_TITLE")" ] || fail "the web site's window closed with the program"
 pass "browser windows outlive the program"

@@ -98,13 +98,13 @@ start_installed
 WID=$(wait_window "$TITLE" 30) || fail "the installed program's window did not appear"
 click_at "$WID" 220 8
 for _ in $(seq 600); do
-    xdotool search --onlyvisible --class chromium >/dev/null 2>&1 && break
+    [ -n "$(visible_windows --class chromium)" ] && break
     sleep 0.05
 done
-xdotool search --onlyvisible --class chromium >/dev/null 2>&1 || fail "no browser window after Hilfe"
+[ -n "$(visible_windows --class chromium)" ] || fail "no browser window after Hilfe"
 page=$(find "$USERDIR" -name hilfe.htm -print -quit)
 [ -n "$page" ] || fail "hilfe.htm was not written anywhere the user may write"
 [ ! -e /usr/bin/hilfe.htm ] || fail "hilfe.htm appeared in /usr/bin"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Hilfe: $(cat "$WORK/app.log")"
-xdotool search --onlyvisible --name "^$TITLE\$" >/dev/null || fail "the calculator window is gone"
+[ -n "$(visible_windows --name "^$TITLE\$")" ] || fail "the calculator window is gone"
 pass "Hilfe as nobody: page written to ${page#"$USERDIR"/}, browser window open"

@@ -81,11 +81,24 @@ start_app() {
     PIDS+=($APP_PID)
 }
 
+# The visible windows that `xdotool search` finds with arguments $@, one id a line. A
+# window that goes away while xdotool looks at it ends xdotool with an X error (browsers
+# make and drop windows as they start); then it looks again.
+visible_windows() {
+    local out
+    for _ in $(seq 20); do
+        out=$(xdotool search --onlyvisible "$@" 2>"$WORK/xdotool.err") || true
+        grep -q "X Error" "$WORK/xdotool.err" || { [ -z "$out" ] || echo "$out"; return 0; }
+        sleep 0.05
+    done
+    fail "xdotool search $* kept failing: $(cat "$WORK/xdotool.err")"
+}
+
 # Waits up to $2 seconds (default 10) for a visible window named $1; echoes its id.
 wait_window() {
     local name=$1 limit=${2:-10} id
     for _ in $(seq $((limit * 20))); do
-        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
+        id=$(visible_windows --name "^$name\$" | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
     done
@@ -96,7 +109,7 @@ wait_window() {
 wait_window_gone() {
     local name=$1 limit=${2:-10}
     for _ in $(seq $((limit * 20))); do
-        xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
+        [ -z "$(visible_windows --name "^$name\$")" ] && return 0
         sleep 0.05
     done
     return 1
@@ -164,7 +177,7 @@ press() {
 wait_window_count() {
     local pid=$1 count=$2 limit=${3:-10}
     for _ in $(seq $((limit * 20))); do
-        [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = "$count" ] && return 0
+        [ "$(visible_windows --pid "$pid" | wc -l)" = "$count" ] && return 0
         sleep 0.05
     done
     return 1

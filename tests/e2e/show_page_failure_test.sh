@@ -32,7 +32,7 @@ end_browsers
 BNR_PAGE_TIMEOUT_MS=120000 show_page "http://127.0.0.1:$port/" 0
 wid=""
 for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --class Chromium 2>/dev/null | head -n1 || true)
+    wid=$(visible_windows --class Chromium | head -n1)
     [ -n "$wid" ] && break
     sleep 0.1
 done

@@ -22,13 +22,13 @@ screenshot "$WORK/app-window.png"
 
 show_page "$page" 0
 driver_returns
-[ "$(xdotool search --onlyvisible --name '^Prüfseite Äöü$' | wc -l)" -eq 2 ] || fail "second call did not open a second window"
+[ "$(visible_windows --name '^Prüfseite Äöü$' | wc -l)" -eq 2 ] || fail "second call did not open a second window"
 [ "$(browser_instances | wc -l)" -eq 2 ] || fail "expected two independent browser instances"
 pass "two calls, two windows"
 
 # Both callers have exited; their windows live on.
 sleep 1
-[ "$(xdotool search --onlyvisible --name '^Prüfseite Äöü$' | wc -l)" -eq 2 ] || fail "windows closed with their caller"
+[ "$(visible_windows --name '^Prüfseite Äöü$' | wc -l)" -eq 2 ] || fail "windows closed with their caller"
 for p in $(browser_instances); do
     [ "$(ps -o ppid= -p "$p" | tr -d ' ')" != "$DRIVER_PID" ] || fail "browser is still the caller's child"
 done
@@ -58,7 +58,7 @@ exec 9>"$WORK/next"
 for n in 1 2 3; do
     for _ in $(seq 600); do grep -q "^page $n:" "$WORK/steps.log" && break; sleep 0.05; done
     grep -q "^page $n:" "$WORK/steps.log" || { cat "$WORK/steps.log" >&2; fail "call $n did not return"; }
-    titled=$(xdotool search --onlyvisible --name '^Zweite Seite' | wc -l)
+    titled=$(visible_windows --name '^Zweite Seite' | wc -l)
     [ "$titled" -eq "$n" ] || fail "call $n returned with $titled loaded windows"
     [ "$n" -eq 3 ] || echo >&9
 done
