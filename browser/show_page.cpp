@@ -42,9 +42,9 @@ struct Settings {
     // A page that never finishes (a hung server, a download) must not hold the calculator
     // forever; after this the wait ends and the browser window stays open regardless.
     std::chrono::milliseconds deadline{30000};
-    // The desktop's opener needs well under a second to hand a page on or to give up.
-    // Where it runs the browser itself (desktops without an opener of their own), it
-    // lives as long as the browser: still running after this, it is showing the page.
+    // The desktop's opener hands a page on or gives up within a second or so. Where it
+    // runs the browser itself (desktops without an opener of their own), it lives as long
+    // as the browser: still running after this, it is showing the page.
     std::chrono::milliseconds handOverDeadline{5000};
 };
 
@@ -119,9 +119,11 @@ bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait re
     default:
         break;
     }
-    // Only a browser started for this page that never showed anything is ended: it has
-    // nothing of the user's. One that shows a page, this one or an earlier one, keeps its
-    // windows even when it stops making sense; the conversation with it just ends.
+    // A browser started for this page is ended, unless it garbled after showing the
+    // page: one that never showed anything has nothing of the user's, and what is left
+    // of one that has ended is of no use. One that shows the user a page keeps its
+    // windows even when it stops making sense; the conversation with it just ends. A
+    // browser of earlier pages is never ended.
     const bool end = fresh && (result != PageWait::Garbled || !shown);
     QString why;
     switch (result) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 QByteArray homeFolder() {
-    const QByteArray home = qgetenv("HOME");
+    QByteArray home = qgetenv("HOME");
     if (home.startsWith('/'))
         return home;
     // Qt's QDir::homePath() gives "/" without HOME, which would put our folders at the
