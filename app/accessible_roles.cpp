@@ -27,8 +27,9 @@ public:
 
     void doAction(const QString& actionName) override {
         // Queued: the page opens once the screen reader's call has been answered, so
-        // the wait for it to load does not hold up the reader.
-        if (actionName == pressAction())
+        // the wait for it to load does not hold up the reader. Like a button, a disabled
+        // line does nothing (the fatal-error path disables every window).
+        if (actionName == pressAction() && line()->isEnabled())
             QMetaObject::invokeMethod(line(), &ContactLine::clicked, Qt::QueuedConnection);
     }
 

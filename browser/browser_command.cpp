@@ -1,10 +1,13 @@
 #include "browser/browser_command.h"
 
+#include "common/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <sys/wait.h>
 
 namespace {
 
@@ -14,14 +17,16 @@ const char* const browserNames[] = {
     "vivaldi",        "vivaldi-stable",
 };
 
-bool isChromiumFamily(const QString& path) {
-    const QStringList names{QFileInfo(path).fileName(),
-                            QFileInfo(QFileInfo(path).canonicalFilePath()).fileName()};
-    for (const char* known : browserNames) {
-        if (names.contains(QLatin1StringView(known)))
-            return true;
-    }
-    return false;
+const char* const firefoxNames[] = {
+    "firefox",         "firefox-esr", "firefox-bin", "firefox-developer-edition",
+    "firefox-nightly", "librewolf",   "waterfox",    "icecat",
+    "iceweasel",       "floorp",
+};
+
+template <size_t N> bool namedAmong(const QStringList& names, const char* const (&known)[N]) {
+    return std::any_of(std::begin(known), std::end(known), [&names](const char* name) {
+        return names.contains(QLatin1StringView(name));
+    });
 }
 
 // Our own walk rather than QStandardPaths::findExecutable: the directories come in as an
@@ -165,6 +170,16 @@ QString desktopOwnBrowser(const DesktopSettings& desktop, const QStringList& sea
 
 } // namespace
 
+BrowserFamily browserFamily(const QString& program) {
+    const QStringList names{QFileInfo(program).fileName(),
+                            QFileInfo(QFileInfo(program).canonicalFilePath()).fileName()};
+    if (namedAmong(names, browserNames))
+        return BrowserFamily::Chromium;
+    if (namedAmong(names, firefoxNames))
+        return BrowserFamily::Firefox;
+    return BrowserFamily::Other;
+}
+
 QString findBrowser(const QStringList& searchPath) {
     for (const char* name : browserNames) {
         QString found = inPath(QLatin1StringView(name), searchPath);
@@ -183,18 +198,19 @@ QStringList folders(const char* variable, const QString& fallback) {
 }
 
 // XDG_CONFIG_HOME or XDG_DATA_HOME, or its default under the home folder.
-QString homeFolder(const char* variable, const char* underHome) {
+QString folderUnderHome(const char* variable, const char* underHome) {
     const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QDir::homePath() + QLatin1StringView(underHome) : value;
+    return value.isEmpty() ? QFile::decodeName(::homeFolder()) + QLatin1StringView(underHome)
+                           : value;
 }
 
 } // namespace
 
 DesktopSettings desktopSettings() {
     DesktopSettings s;
-    s.configDirs << homeFolder("XDG_CONFIG_HOME", "/.config")
+    s.configDirs << folderUnderHome("XDG_CONFIG_HOME", "/.config")
                  << folders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    s.dataDirs << homeFolder("XDG_DATA_HOME", "/.local/share")
+    s.dataDirs << folderUnderHome("XDG_DATA_HOME", "/.local/share")
                << folders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
     s.desktops = folders("XDG_CURRENT_DESKTOP", {});
     s.menuPrefix = qEnvironmentVariable("XDG_MENU_PREFIX");
@@ -217,10 +233,51 @@ QString defaultBrowser(const QStringList& searchPath, const DesktopSettings& des
             inPath(desktop.browserVariable.section(u':', 0, 0).section(u' ', 0, 0), searchPath);
     if (program.isEmpty())
         program = desktopEntryProgram(httpHandlerEntry(desktop), desktop, searchPath);
-    if (!program.isEmpty())
-        return isChromiumFamily(program) ? program : QString();
-    const QString alternative = inPath(QStringLiteral("x-www-browser"), searchPath);
-    return !alternative.isEmpty() && isChromiumFamily(alternative) ? alternative : QString();
+    if (program.isEmpty())
+        program = inPath(QStringLiteral("x-www-browser"), searchPath);
+    return program;
+}
+
+BrowserChoice chooseBrowser(const QStringList& searchPath, const DesktopSettings& desktop) {
+    const QString preferred = defaultBrowser(searchPath, desktop);
+    const BrowserFamily family = browserFamily(preferred);
+    if (!preferred.isEmpty() && family == BrowserFamily::Chromium)
+        return {BrowserChoice::Way::Driven, preferred};
+    if (QString found = findBrowser(searchPath); !found.isEmpty())
+        return {BrowserChoice::Way::Driven, found};
+    // Through the opener it would become a tab in whatever window is in front.
+    if (!preferred.isEmpty() && family == BrowserFamily::Firefox)
+        return {BrowserChoice::Way::NewWindow, preferred};
+    return {BrowserChoice::Way::Desktop, inPath(QStringLiteral("xdg-open"), searchPath)};
+}
+
+QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url) {
+    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
+    if (way == BrowserChoice::Way::NewWindow)
+        return {"--new-window", address};
+    return {address};
+}
+
+QString openerFailure(int waitStatus) {
+    if (WIFSIGNALED(waitStatus))
+        return QStringLiteral("xdg-open wurde durch das Signal %1 beendet.")
+            .arg(WTERMSIG(waitStatus));
+    // The exit statuses xdg-open documents.
+    switch (const int status = WEXITSTATUS(waitStatus)) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("xdg-open meldet einen fehlerhaften Aufruf (Status 1).");
+    case 2:
+        return QStringLiteral("xdg-open findet die Datei der Seite nicht (Status 2).");
+    case 3:
+        return QStringLiteral("xdg-open findet kein Programm, das die Seite öffnen kann "
+                              "(Status 3).");
+    case 4:
+        return QStringLiteral("xdg-open meldet, dass das Öffnen gescheitert ist (Status 4).");
+    default:
+        return QStringLiteral("xdg-open hat mit dem Status %1 geendet.").arg(status);
+    }
 }
 
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,

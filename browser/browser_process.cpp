@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +24,46 @@ int lifted(int fd) {
     return high;
 }
 
+// How a program we start is set up: stdin and output on /dev/null, no signal blocked or
+// ignored, in a session of its own. `childFds`, when given, become the child's fds 3 to 6.
+class SpawnSetup {
+public:
+    explicit SpawnSetup(const int* childFds) {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        for (int i = 0; childFds && i < 4; ++i)
+            posix_spawn_file_actions_adddup2(&actions, childFds[i], 3 + i);
+        posix_spawn_file_actions_addclosefrom_np(&actions, childFds ? 7 : 3);
+
+        posix_spawnattr_init(&attr);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                            POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSetup() {
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    int spawn(pid_t* pid, char* const argv[]) const {
+        return posix_spawn(pid, argv[0], &actions, &attr, argv, environ);
+    }
+
+private:
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
 // Starts `argv` in a session of its own and returns 0 and its pid in `*pid`, or an errno.
 // `childFds`, when given, become the child's fds 3 to 6.
 int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
@@ -30,26 +71,7 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
     int pidPipe[2];
     if (::pipe2(pidPipe, O_CLOEXEC) != 0)
         return errno;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    for (int i = 0; childFds && i < 4; ++i)
-        posix_spawn_file_actions_adddup2(&actions, childFds[i], 3 + i);
-    posix_spawn_file_actions_addclosefrom_np(&actions, childFds ? 7 : 3);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const SpawnSetup setup(childFds);
 
     // A short-lived middle process starts the browser and ends at once, so the browser
     // is adopted by init and never lingers as our zombie. The middle one only calls
@@ -60,7 +82,7 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
     const pid_t middle = ::fork();
     if (middle == 0) {
         pid_t browser = 0;
-        const int error = posix_spawn(&browser, argv[0], &actions, &attr, argv, environ);
+        const int error = setup.spawn(&browser, argv);
         if (error == 0 && ::write(pidPipe[1], &browser, sizeof browser) != sizeof browser)
             _exit(EIO);
         _exit(error);
@@ -77,8 +99,6 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
             result = EIO;
     }
     ::close(pidPipe[0]);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
     return result;
 }
 
@@ -135,6 +155,39 @@ int runDetached(const QString& program, const QByteArrayList& args) {
     std::vector<char*> argv = argumentVector(program, args, &storage);
     pid_t pid = 0;
     return spawnDetached(argv.data(), nullptr, &pid);
+}
+
+int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver) {
+    QByteArrayList storage;
+    std::vector<char*> argv = argumentVector(program, args, &storage);
+    const SpawnSetup setup(nullptr);
+    pid_t pid = 0;
+    if (const int error = setup.spawn(&pid, argv.data()))
+        return error;
+    // Our child is not reaped until we wait for it, so its pid cannot have been reused.
+    // The pidfd is close-on-exec.
+    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
+    // (fixed in 2.37), so a C++ program cannot link it.
+    const int ended = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (ended < 0) {
+        const int error = errno;
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    handOver->pid = pid;
+    handOver->ended = ended;
+    return 0;
+}
+
+int handOverStatus(HandOver* handOver) {
+    int status = 0;
+    while (::waitpid(handOver->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(handOver->ended);
+    *handOver = {};
+    return status;
 }
 
 bool browserPipeEnded(const BrowserPipe& pipe) {

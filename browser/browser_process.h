@@ -35,3 +35,18 @@ void endBrowser(const BrowserPipe& pipe);
 // Starts `program` with `args` detached like the browser, without a pipe and without
 // waiting for it; returns 0 or an errno.
 int runDetached(const QString& program, const QByteArrayList& args);
+
+// A program started to hand a page on and end, such as the desktop's opener: our child,
+// with a pidfd that becomes readable once it has ended.
+struct HandOver {
+    int pid = 0;
+    int ended = -1;
+};
+
+// Starts `program` with `args` like the browser (its own session, stdin and output on
+// /dev/null), but as our child, so that its exit status can be read. Returns 0, or the
+// errno of why it could not start.
+int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver);
+
+// Its wait status, once `ended` is readable; reaps it and closes `ended`.
+int handOverStatus(HandOver* handOver);

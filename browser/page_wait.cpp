@@ -1,10 +1,12 @@
 #include "browser/page_wait.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
@@ -67,4 +69,30 @@ PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
     if (session->state() == DevToolsSession::State::Closed)
         return PageWait::Closed;
     return session->sawPage() ? PageWait::TimedOut : PageWait::NoWindow;
+}
+
+std::optional<int> waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline) {
+    QEventLoop loop;
+    auto* ended = new QSocketNotifier(handOver.ended, QSocketNotifier::Read);
+    QObject::connect(ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(deadline);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    ::pollfd done{handOver.ended, POLLIN, 0};
+    if (::poll(&done, 1, 0) > 0) {
+        delete ended;
+        return handOverStatus(&handOver);
+    }
+    // Still running: a desktop without an opener of its own has xdg-open run the browser
+    // itself, which then lives as long as the browser. Reaped when it ends, so that it
+    // never lingers as our zombie.
+    ended->setParent(QCoreApplication::instance());
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, handOver]() mutable {
+        ended->setEnabled(false);
+        handOverStatus(&handOver);
+        ended->deleteLater();
+    });
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 enum class PageWait {
     Loaded,   // the page has finished loading, or shows the browser's error page
@@ -22,3 +23,8 @@ enum class PageWait {
 // detached and the pipe open.
 PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
                      std::chrono::milliseconds deadline, const std::function<bool()>& handOff = {});
+
+// Waits until the program in `handOver` has ended, at most `deadline`, the same way: our
+// windows repaint but take no input. Returns its wait status, or nothing when it still
+// runs: then it is left running, and reaped whenever it ends.
+std::optional<int> waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline);

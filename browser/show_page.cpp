@@ -3,6 +3,7 @@
 #include "browser/browser_command.h"
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
+#include "browser/page_requests.h"
 #include "browser/page_target.h"
 #include "browser/page_wait.h"
 #include "browser/profile_store.h"
@@ -10,10 +11,11 @@
 #include "common/file_names.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QPoint>
 
+#include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,30 +38,33 @@ RunningBrowser& running() {
 }
 
 struct Settings {
-    QString browser;
+    BrowserChoice browser;
     // A page that never finishes (a hung server, a download) must not hold the calculator
     // forever; after this the wait ends and the browser window stays open regardless.
     std::chrono::milliseconds deadline{30000};
+    // The desktop's opener hands a page on or gives up within a second or so. Where it
+    // runs the browser itself (desktops without an opener of their own), it lives as long
+    // as the browser: still running after this, it is showing the page.
+    std::chrono::milliseconds handOverDeadline{5000};
 };
 
 // The end-to-end tests pick the browser and shorten the deadline here; nothing else in
 // the program reads the environment for this.
 Settings settings() {
     Settings s;
-    s.browser = qEnvironmentVariable("BNR_BROWSER");
-    if (s.browser.isEmpty()) {
+    const QString chosen = qEnvironmentVariable("BNR_BROWSER");
+    if (!chosen.isEmpty()) {
+        s.browser = {BrowserChoice::Way::Driven, chosen};
+    } else {
         // Looked up once a run, and only when a page is opened.
-        static const QString found = [] {
-            const QStringList path = qEnvironmentVariable("PATH").split(u':');
-            const QString preferred = defaultBrowser(path);
-            return preferred.isEmpty() ? findBrowser(path) : preferred;
-        }();
+        static const BrowserChoice found = chooseBrowser(qEnvironmentVariable("PATH").split(u':'));
         s.browser = found;
     }
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("BNR_PAGE_TIMEOUT_MS", &ok);
     if (ok && ms > 0)
         s.deadline = std::chrono::milliseconds(ms);
+    s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
     return s;
 }
 
@@ -93,6 +98,58 @@ void forget(RunningBrowser& browser) {
     fatalError(FatalError::BrowserStart, why.arg(program));
 }
 
+// What the user gets from a wait for a page in `browser`; `fresh` when the browser was
+// started for this page. False when a browser of an earlier page turned out to be gone
+// before it opened a window: then a fresh browser takes the page.
+bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait result, bool fresh,
+            bool bars) {
+    const bool shown = session.sawPage();
+    switch (result) {
+    case PageWait::Loaded:
+    case PageWait::TimedOut:
+    case PageWait::Closed:
+        remember(browser, session, bars);
+        return true;
+    case PageWait::Ended:
+        if (!fresh && !shown) {
+            forget(browser);
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    // A browser started for this page is ended, unless it garbled after showing the
+    // page: one that never showed anything has nothing of the user's, and what is left
+    // of one that has ended is of no use. One that shows the user a page keeps its
+    // windows even when it stops making sense; the conversation with it just ends. A
+    // browser of earlier pages is never ended.
+    const bool end = fresh && (result != PageWait::Garbled || !shown);
+    QString why;
+    switch (result) {
+    case PageWait::Ended:
+        why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
+                                     "war.")
+                    : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
+                                     "zeigen konnte.");
+        break;
+    case PageWait::NoWindow:
+        why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
+                  : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
+        break;
+    default:
+        why = end ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet und "
+                                   "wurde beendet.")
+                  : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
+        break;
+    }
+    if (end)
+        endBrowser(browser.pipe);
+    const QString program = browser.program;
+    forget(browser);
+    cannotShow(program, why);
+}
+
 // A new window in the running browser. False when that browser turned out to be gone
 // before it opened one: then a fresh browser takes the page.
 bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
@@ -102,27 +159,8 @@ bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
     const auto handOff = [&] {
         return runDetached(browser.program, handOffArguments(browser.profile, url, asRoot())) == 0;
     };
-    switch (waitForPage(browser.pipe, &session, deadline, handOff)) {
-    case PageWait::Loaded:
-    case PageWait::TimedOut:
-    case PageWait::Closed:
-        remember(browser, session, bars);
-        return true;
-    case PageWait::Ended:
-        forget(browser);
-        if (!session.sawPage())
-            return false;
-        cannotShow(browser.program,
-                   QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen war."));
-    case PageWait::NoWindow:
-        // It holds the user's earlier windows, so it is left running.
-        cannotShow(browser.program,
-                   QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet."));
-    case PageWait::Garbled:
-        cannotShow(browser.program,
-                   QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet."));
-    }
-    return true;
+    const PageWait result = waitForPage(browser.pipe, &session, deadline, handOff);
+    return settle(browser, session, result, false, bars);
 }
 
 void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& url, bool bars,
@@ -151,52 +189,46 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                        .arg(program, qt_error_string(error)));
     }
     DevToolsSession session;
-    const PageWait result = waitForPage(browser.pipe, &session, deadline);
-    switch (result) {
-    case PageWait::Loaded:
-    case PageWait::TimedOut:
-    case PageWait::Closed:
-        remember(browser, session, bars);
-        return;
-    default:
-        break;
-    }
-    // Whatever is left of it cannot show anything and has nothing of the user's.
-    endBrowser(browser.pipe);
-    forget(browser);
-    switch (result) {
-    case PageWait::Ended:
-        cannotShow(program,
-                   session.sawPage()
-                       ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite "
-                                        "geladen war.")
-                       : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
-                                        "zeigen konnte."));
-    case PageWait::NoWindow:
-        cannotShow(program,
-                   QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet."));
-    default:
-        cannotShow(program, QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet "
-                                           "und wurde beendet."));
-    }
+    settle(browser, session, waitForPage(browser.pipe, &session, deadline), true, bars);
 }
 
-} // namespace
+// Without a Chromium-family browser: no placement and no waiting for the page, but a
+// failure to hand it on is still reported.
+void handOver(const BrowserChoice& choice, const QUrl& url, std::chrono::milliseconds deadline) {
+    const QByteArrayList args = handOverArguments(choice.way, url);
+    if (choice.way == BrowserChoice::Way::NewWindow) {
+        if (const int error = runDetached(choice.program, args))
+            fatalError(FatalError::BrowserStart,
+                       QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
+                           .arg(choice.program, qt_error_string(error)));
+        return;
+    }
+    const QString noBrowser =
+        QStringLiteral("Es konnte kein Browser geöffnet werden: Es ist kein Browser der "
+                       "Chromium-Familie installiert, und der Standardbrowser des Desktops "
+                       "lässt sich nicht über xdg-open öffnen. ");
+    if (choice.program.isEmpty())
+        fatalError(FatalError::BrowserStart,
+                   noBrowser + QStringLiteral("xdg-open ist nicht installiert."));
+    HandOver opener;
+    if (const int error = startHandOver(choice.program, args, &opener))
+        fatalError(FatalError::BrowserStart,
+                   noBrowser + QStringLiteral("xdg-open lässt sich nicht starten: %1")
+                                   .arg(qt_error_string(error)));
+    const std::optional<int> status = waitForHandOver(opener, deadline);
+    if (const QString why = status ? openerFailure(*status) : QString(); !why.isEmpty())
+        fatalError(FatalError::BrowserStart, noBrowser + why);
+}
 
-void showPage(const QString& target, bool bars) {
-    const QUrl url = pageUrl(target);
+void serve(const PageRequests::Request& request) {
+    const QUrl url = pageUrl(request.target);
     if (url.isEmpty()) {
-        qWarning("showPage: not a file path nor an http(s) URL: %s", qPrintable(target));
+        qWarning("showPage: not a file path nor an http(s) URL: %s", qPrintable(request.target));
         return;
     }
     const Settings s = settings();
-    if (s.browser.isEmpty()) {
-        // No browser we can place and wait for: the user's default one still shows it.
-        if (!QDesktopServices::openUrl(url))
-            fatalError(FatalError::BrowserStart,
-                       QStringLiteral("Es konnte kein Browser geöffnet werden: Es ist kein "
-                                      "Browser der Chromium-Familie installiert, und der "
-                                      "Standardbrowser des Desktops lässt sich nicht starten."));
+    if (s.browser.way != BrowserChoice::Way::Driven) {
+        handOver(s.browser, url, s.handOverDeadline);
         return;
     }
 
@@ -204,10 +236,17 @@ void showPage(const QString& target, bool bars) {
     // A browser of an earlier page that has ended since is never waited on.
     if (browser.pipe.fromBrowser >= 0 && browserPipeEnded(browser.pipe))
         forget(browser);
-    if (browser.pipe.fromBrowser >= 0 && browser.program == s.browser &&
-        showInRunning(browser, url, bars, s.deadline))
+    if (browser.pipe.fromBrowser >= 0 && browser.program == s.browser.program &&
+        showInRunning(browser, url, request.bars, s.deadline))
         return;
     if (browser.pipe.fromBrowser >= 0)
         forget(browser);
-    showInFresh(browser, s.browser, url, bars, s.deadline);
+    showInFresh(browser, s.browser.program, url, request.bars, s.deadline);
+}
+
+} // namespace
+
+void showPage(const QString& target, bool bars) {
+    static PageRequests requests(&serve);
+    requests.request({target, bars});
 }

@@ -1,19 +1,35 @@
 #include "common/file_names.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cerrno>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+QByteArray homeFolder() {
+    QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return home;
+    // Qt's QDir::homePath() gives "/" without HOME, which would put our folders at the
+    // file system's root (for root) or into a folder no user may write.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    int error;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) ==
+           ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found && found->pw_dir && found->pw_dir[0] == '/')
+        return QByteArray(found->pw_dir);
+    return {};
+}
 
 QByteArray cacheFolder() {
     QByteArray cache = qgetenv("XDG_CACHE_HOME");
     if (cache.startsWith('/'))
         return cache;
-    QByteArray home = qgetenv("HOME");
-    if (!home.startsWith('/'))
-        home = QFile::encodeName(QDir::homePath());
-    return home + "/.cache";
+    return homeFolder() + "/.cache";
 }
 
 // QDir::mkpath would take the name as text.

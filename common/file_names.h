@@ -6,6 +6,11 @@
 // not valid UTF-8 into text with U+FFFD, which names another folder. A folder named in
 // another encoding must be used under that very name.
 
+// The user's home folder: $HOME when it is an absolute path, otherwise the one the
+// password database gives for the user; empty when neither names one (the file system's
+// root then stands in, as elsewhere on the system).
+QByteArray homeFolder();
+
 // $XDG_CACHE_HOME, by default ~/.cache.
 QByteArray cacheFolder();
 

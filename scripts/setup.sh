@@ -11,6 +11,8 @@ pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libg
             fonts-liberation qt6-wayland)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
 pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
+# The desktop's opener, for the pages without a Chromium-family browser.
+pkgs_test+=(xdg-utils)
 # Desktop integration: validators, the .deb and its checker, the man page's renderer,
 # the accessibility bus, a Wayland compositor, an X11 window manager.
 pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db weston

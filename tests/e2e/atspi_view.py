@@ -9,6 +9,11 @@ each as "description | ...", "focused | yes/no" and "actions | name,name", and t
 as a screen reader user would:
 
     atspi_view.py --object APPLICATION_NAME ROLE NAME [ACTION]
+
+With --presses, does the press action of each object in turn, SECONDS apart, as a
+screen reader user who presses again while the first one is still at work:
+
+    atspi_view.py --presses APPLICATION_NAME SECONDS ROLE NAME [ROLE NAME ...]
 """
 import sys
 import time
@@ -77,8 +82,27 @@ def act(app, role, name, action=None):
             sys.exit(f"the action {action!r} of {role} {name!r} failed")
 
 
+def press(app, role, name):
+    obj = find_object(app, role, name)
+    if obj is None:
+        sys.exit(f"no {role} {name!r}")
+    actions = obj.queryAction()
+    names = [actions.getName(i).lower() for i in range(actions.nActions)]
+    if "press" not in names or not actions.doAction(names.index("press")):
+        sys.exit(f"pressing {role} {name!r} failed")
+
+
 args = sys.argv[1:]
-if args[0] == "--object":
+if args[0] == "--presses":
+    app = find_application(args[1], 10)
+    if app is None:
+        sys.exit(f"no application {args[1]!r} on the accessibility bus")
+    objects = list(zip(args[3::2], args[4::2]))
+    for i, (role, name) in enumerate(objects):
+        if i:
+            time.sleep(float(args[2]))
+        press(app, role, name)
+elif args[0] == "--object":
     app = find_application(args[1], 10)
     if app is None:
         sys.exit(f"no application {args[1]!r} on the accessibility bus")

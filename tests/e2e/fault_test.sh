@@ -63,16 +63,24 @@ end_calculator() {
     wait_exit "$APP_PID" 5 || fail "OK did not end the program"
 }
 
+# Waits until the fatal-error message box is up, as AT-SPI shows it (it bears the
+# calculator's title); leaves what AT-SPI shows in $LOGS/view.
+error_box_up() {
+    wait_window "$TITLE" 20 >/dev/null || fail "no error message: $(cat "$LOGS/app.log")"
+    for _ in $(seq 50); do
+        $VIEW brutto-netto-rechner 10 >"$LOGS/view" 2>&1 || true
+        grep -q "Laufzeitfehler" "$LOGS/view" && return 0
+        sleep 0.2
+    done
+    fail "no error message: $(cat "$LOGS/view" "$LOGS/app.log")"
+}
+
 # Reads the fatal-error message box through AT-SPI, closes it, and checks that it said
 # "Laufzeitfehler '$1'" (and $2, when given) and that the program then ended with status 1.
 expect_error() {
     local box status=0
+    error_box_up
     box=$(wait_window "$TITLE" 20) || fail "no error message: $(cat "$LOGS/app.log")"
-    for _ in $(seq 20); do
-        $VIEW brutto-netto-rechner 10 >"$LOGS/view" 2>&1 || true
-        grep -q "Laufzeitfehler" "$LOGS/view" && break
-        sleep 0.2
-    done
     focus_window "$box"
     xdotool key Return
     wait_exit "$APP_PID" 10 || status=$?
@@ -247,16 +255,125 @@ browser_missing() {
     BNR_BROWSER="$WORK/no-such-browser" faulty_browser page "kann nicht gestartet werden"
 }
 
-# Neither a Chromium-family browser nor anything that opens the desktop's default one.
+# A PATH with what xdg-open needs and no browser: none of its own, and none of the helpers
+# (run-mailcap, gio ...) through which it would reach one. Sets TOOLS; the desktop's
+# settings name no default browser unless a row writes one into $WORK/desktop.
+browserless_desktop() {
+    local t found
+    TOOLS=$WORK/tools
+    mkdir -p "$TOOLS" "$WORK/desktop/applications"
+    for t in xdg-open xdg-mime sh sed grep egrep which cat head tr cut printf env basename \
+        dirname readlink file mkdir; do
+        found=$(type -P "$t") && ln -sf "$found" "$TOOLS/$t"
+    done
+    # For the stand-in browser; the system's, as the other scripts use it.
+    ln -sf /usr/bin/python3 "$TOOLS/python3"
+    unset BNR_BROWSER BROWSER
+    export XDG_DATA_DIRS=$WORK/desktop XDG_CONFIG_DIRS=$WORK/desktop
+}
+
+# Started with an argument and no browser at all: the help page cannot be shown, which
+# error 429 says with xdg-open's reason, and the calculator never shows (no window of
+# that title but the message's own, hidden or not).
 no_browser_at_all() {
-    unset BNR_BROWSER
-    printf '<html><body>x</body></html>' >"$WORK/seite.htm"
-    # No program to run and no desktop entry that names a default browser.
-    PATH=/nonexistent XDG_DATA_DIRS=$WORK/nothing XDG_CONFIG_DIRS=$WORK/nothing \
-        "$(dirname "$APP")/show_page_driver" "$WORK/seite.htm" 0 >"$LOGS/app.log" 2>&1 &
-    APP_PID=$!
-    PIDS+=($APP_PID)
+    install_program "$WORK/prog"
+    browserless_desktop
+    PATH=$TOOLS run_program x
+    wait_window "$TITLE" 20 >/dev/null || fail "no error message: $(cat "$LOGS/app.log")"
+    [ "$(xdotool search --name "^$TITLE\$" | wc -l)" = 1 ] || fail "the calculator showed"
+    expect_error 429 "xdg-open findet kein Programm, das die Seite öffnen kann"
+}
+
+# No browser, "Hilfe" pressed: error 429. A screen reader's press on "Hilfe" while the
+# message is up starts nothing more: no second message. (The button behind the message
+# is disabled and offers no press action; that the press fails is fine.)
+press_during_error() {
+    local wid
+    install_program "$WORK/prog"
+    browserless_desktop
+    PATH=$TOOLS run_program
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear"
+    press "$wid" Command6
+    error_box_up
+    $VIEW --presses brutto-netto-rechner 0 "push button" "Hilfe anzeigen" >"$LOGS/presses" 2>&1 ||
+        true
+    for _ in $(seq 30); do
+        [ "$(visible_windows --name "^$TITLE\$" | wc -l)" = 1 ] || fail "a second message appeared"
+        sleep 0.1
+    done
     expect_error 429 "Es konnte kein Browser geöffnet werden"
+}
+
+# The desktop's default browser is of the Firefox family and no Chromium-family one is
+# installed: it is started with --new-window and the page's address, and the calculator
+# goes on without waiting. It stays running after the program has ended.
+firefox_default() {
+    local pid
+    install_program "$WORK/prog"
+    browserless_desktop
+    install -m 755 "$STAND_IN" "$TOOLS/firefox"
+    printf '[Desktop Entry]\nType=Application\nExec=firefox %%u\n' \
+        >"$WORK/desktop/applications/firefox.desktop"
+    printf '[Default Applications]\nx-scheme-handler/http=firefox.desktop\n' \
+        >"$WORK/desktop/mimeapps.list"
+    PATH=$TOOLS run_program x
+    end_calculator
+    for _ in $(seq 100); do [ -s "$LOGS/notes" ] && break; sleep 0.05; done
+    pid=$(cut -d'|' -f2 "$LOGS/notes")
+    [ -n "$pid" ] && PIDS+=("$pid")
+    [ "$(cut -d'|' -f1,3- "$LOGS/notes")" = "started|firefox|--new-window|file://$WORK/prog/hilfe.htm" ] ||
+        fail "the browser was not started for a window of its own: $(cat "$LOGS/notes")"
+    kill -0 "$pid" 2>/dev/null || fail "the browser did not outlive the program"
+}
+
+# Two presses through AT-SPI, $1 then $2 ("help" or "contact"), the second while the page
+# of the first still loads in a slow stand-in: both pages open, the second once the first
+# has loaded, without an error, and the calculator stays until OK ends it.
+press_twice_while_loading() {
+    local wid info="" objects=() what
+    install_program "$WORK/prog"
+    export STAND_IN_MODE=slow STAND_IN_LOAD_SECONDS=3
+    run_program
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear"
+    for what in "$@"; do
+        case $what in
+        help) objects+=("push button" "Hilfe anzeigen") ;;
+        contact) objects+=(link www.tovrik.example) ;;
+        esac
+    done
+    if [ "$1" = contact ]; then
+        press "$wid" Command4
+        info=$(wait_window "$INFO_TITLE") || fail "the information window did not appear"
+    fi
+    $VIEW --presses brutto-netto-rechner 0.3 "${objects[@]}" >"$LOGS/presses" 2>&1 ||
+        fail "the presses failed: $(cat "$LOGS/presses")"
+    for _ in $(seq 300); do [ "$(calls)" -ge 2 ] && break; sleep 0.05; done
+    [ "$(calls)" = 2 ] || fail "$(calls) pages asked for, not 2"
+    ! grep -q "asked while loading" "$LOGS/notes" 2>/dev/null ||
+        fail "a page was asked for while the one before still loaded: $(cat "$LOGS/notes")"
+    local expected=() line=0
+    for what in "$@"; do
+        [ "$what" = help ] && expected+=("$WORK/prog/hilfe.htm") || expected+=(http://www.tovrik.example/)
+    done
+    while IFS='|' read -r _ asked _; do
+        [ "$asked" = "${expected[line]}" ] || fail "page $((line + 1)) was '$asked', not '${expected[line]}'"
+        line=$((line + 1))
+    done <"$LOGS/browser.log"
+    [ -z "$info" ] || press "$info" zu
+    wait_window_gone "$INFO_TITLE" 10 || fail "the information window did not go"
+    press "$wid" Command1
+    local status=0
+    wait_exit "$APP_PID" 15 || status=$?
+    [ "$status" = 0 ] || fail "OK did not end the program cleanly (status $status): $(cat "$LOGS/app.log")"
+}
+
+# A browser that shows its page and then sends bytes that make no message: the
+# conversation ends with error 429, but the browser is not killed (the page it shows is
+# the user's). The stand-in notes that the program let go of the pipe; a killed one
+# would note nothing.
+garbles_after_page() {
+    faulty_browser flood-after-attach "hat unverständliche Daten gesendet."
+    grep -qx "let go" "$LOGS/notes" 2>/dev/null || fail "the browser was killed"
 }
 
 # --- the table ----------------------------------------------------------------------
@@ -297,16 +414,28 @@ row "browser that dies after attaching: error 429" \
     faulty_browser die-after-attach "hat sich beendet, bevor die Seite geladen war"
 row "window closed while the browser lives on: the call returns quietly" \
     faulty_browser window-closed
-row "no browser and a failing default-browser hand-off: error 429" no_browser_at_all
+row "browser that garbles once its page shows: error 429, the browser is left alone" \
+    garbles_after_page
+row "no browser at all, started with an argument: error 429, no calculator" no_browser_at_all
+row "no browser, Hilfe: error 429, a press while it is up starts nothing" press_during_error
+row "a Firefox-family default: started for a window of its own" firefox_default
+row "Hilfe pressed twice while the page loads: one after the other" \
+    press_twice_while_loading help help
+row "contact line, then Hilfe while the page loads: one after the other" \
+    press_twice_while_loading contact help
+row "contact line pressed twice while the page loads: one after the other" \
+    press_twice_while_loading contact contact
 
 # Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
 # A row that cannot run here sets SKIPPED to the reason.
 fresh_state() {
     SKIPPED=""
-    rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung
+    rm -rf "$WORK/home" "$WORK/prog" "$OUTSIDE" "$LOGS"/* "$WORK/disk" "$WORK/"$'\xdc'bung \
+        "$WORK/tools" "$WORK/desktop"
     mkdir -p "$WORK/home" "$OUTSIDE"
     export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$STAND_IN
-    unset BNR_PAGE_TIMEOUT_MS
+    export STAND_IN_NOTES=$LOGS/notes
+    unset BNR_PAGE_TIMEOUT_MS STAND_IN_MODE XDG_DATA_DIRS XDG_CONFIG_DIRS
 }
 
 for i in "${!ROW_NAMES[@]}"; do

@@ -7,7 +7,9 @@ and 4 for the program to open and wait for pages: target discovery and listing,
 attaching, the load probe, new windows through Target.createTarget or a popup plus
 Page.navigate, and window bounds. Started again on the same --user-data-dir without the
 pipe, it hands its address to the running one over a socket in that folder and ends,
-as the real browser does.
+as the real browser does. Started without either (as a browser of another family, or by
+the desktop's opener), it notes its arguments and stays, as a freshly started browser
+does, until it is ended.
 
 Its behaviour comes from the environment:
   STAND_IN_MODE   page (default): every page loads at once
@@ -18,9 +20,19 @@ Its behaviour comes from the environment:
                   close-after-attach: lets go of the pipe when attached to, lives on
                   die-after-attach: ends when attached to
                   window-closed: the page goes away when attached to, the browser lives on
+                  slow: every page takes STAND_IN_LOAD_SECONDS (default 3) to load
+                  flood-after-attach: shows the page, and once attached to sends bytes
+                  without any message end until the program lets go of the pipe
   STAND_IN_LOG    a file that gets one line per page asked for:
                   <name it was run as>|<file path>|<CR LF lines in it>|<yes/no: a window
                   titled STAND_IN_WATCH_TITLE was showing>
+  STAND_IN_NOTES  a file that gets one line for each of these events:
+                  started|<pid>|<name it was run as>|<argument>|...   (a start without pipe
+                  and profile)
+                  asked while loading|<address>   (a page asked for before the one before
+                  it had loaded: two conversations at once)
+                  let go   (the program closed its end of the pipe; a browser it killed
+                  notes nothing)
 """
 import json
 import os
@@ -57,6 +69,14 @@ def note(url):
                 f"|{crlf}|{shown}\n".encode())
 
 
+def notes(*fields):
+    path = os.environ.get("STAND_IN_NOTES")
+    if path:
+        with open(path, "ab") as f:
+            f.write(b"|".join(x if isinstance(x, bytes) else str(x).encode() for x in fields) +
+                    b"\n")
+
+
 def address(argv):
     for i, arg in enumerate(argv):
         if arg.startswith("--app="):
@@ -79,6 +99,7 @@ class Browser:
         self.sessions = {}  # session id -> target id
         self.discover = False
         self.count = 0
+        self.due = {}  # target id -> when its page has loaded (slow mode)
         self.new_page(url)
 
     def send(self, message):
@@ -93,17 +114,27 @@ class Browser:
     def info(self, target):
         return {"targetId": target, "type": "page", "url": self.pages[target], "attached": False}
 
+    def asked(self, target, url):
+        self.pages[target] = url
+        if not url or url == "about:blank":
+            return
+        if self.due:
+            notes("asked while loading", url)
+        note(url)
+        if MODE == "slow":
+            self.due[target] = time.monotonic() + float(os.environ.get("STAND_IN_LOAD_SECONDS", "3"))
+
     def new_page(self, url):
         self.count += 1
         target = f"T{self.count}"
-        self.pages[target] = url
-        if url and url != "about:blank":
-            note(url)
+        self.asked(target, url)
         if self.discover:
             self.event("Target.targetCreated", {"targetInfo": self.info(target)})
         return target
 
     def loaded(self, target):
+        if target in self.due:
+            return  # its load event comes when it is due
         for session, t in self.sessions.items():
             if t == target:
                 self.event("Page.frameNavigated",
@@ -135,6 +166,14 @@ class Browser:
             session = f"S{len(self.sessions) + 1}"
             self.sessions[session] = target
             result = {"sessionId": session}
+            if MODE == "flood-after-attach":
+                self.send({"id": m["id"], "result": result})
+                try:
+                    while True:
+                        os.write(4, b"x" * 65536)
+                except BrokenPipeError:
+                    notes("let go")
+                    sys.exit(0)
             if MODE == "window-closed":
                 self.send({"id": m["id"], "result": result})
                 del self.pages[target]
@@ -148,12 +187,13 @@ class Browser:
                 self.new_page("about:blank")
                 result = {"result": {"type": "object", "className": "Window"}}
             else:
-                url = self.pages.get(self.sessions.get(session), "about:blank")
-                result = {"result": {"type": "object", "value": ["complete", url]}}
+                target = self.sessions.get(session)
+                url = self.pages.get(target, "about:blank")
+                state = "loading" if target in self.due else "complete"
+                result = {"result": {"type": "object", "value": [state, url]}}
         elif method == "Page.navigate":
             target = self.sessions[session]
-            self.pages[target] = params["url"]
-            note(params["url"])
+            self.asked(target, params["url"])
             self.send({"id": m["id"], "result": {"frameId": target}, "sessionId": session})
             self.loaded(target)
             return
@@ -168,11 +208,19 @@ class Browser:
         target = self.new_page(url)
         self.loaded(target)
 
+    def load_due(self):
+        for target, due in list(self.due.items()):
+            if due <= time.monotonic():
+                del self.due[target]
+                self.loaded(target)
+
     def run(self, listener):
         os.close(5)
         os.close(6)
         while True:
-            ready, _, _ = select.select([3, listener], [], [])
+            wait = max(0, min(self.due.values()) - time.monotonic()) if self.due else None
+            ready, _, _ = select.select([3, listener], [], [], wait)
+            self.load_due()
             if listener in ready:
                 conn, _ = listener.accept()
                 url = conn.recv(65536).decode()
@@ -181,6 +229,7 @@ class Browser:
             if 3 in ready:
                 chunk = os.read(3, 65536)
                 if not chunk:
+                    notes("let go")
                     return  # the program has ended; unlike the real browser, so do we
                 self.buf += chunk
                 while b"\0" in self.buf:
@@ -196,6 +245,12 @@ def main():
     try:
         os.fstat(3)
     except OSError:
+        if not folder:
+            notes("started", os.getpid(), os.path.basename(sys.argv[0]), *argv)
+            if url:
+                note(url)
+            while True:
+                time.sleep(60)
         # No pipe: another start on the same profile hands its address over.
         conn = socket.socket(socket.AF_UNIX)
         conn.connect(sock)

@@ -14,6 +14,10 @@ private slots:
     void arguments();
     void defaultBrowser_data();
     void defaultBrowser();
+    void chooseBrowser_data();
+    void chooseBrowser();
+    void openerFailure_data();
+    void openerFailure();
 };
 
 namespace {
@@ -117,8 +121,8 @@ void TestBrowserCommand::defaultBrowser_data() {
     // folder, data/ the data folder; "\n" in content is a line break), the desktops of
     // XDG_CURRENT_DESKTOP, BROWSER, the program the x-www-browser alternative links to
     // (none when empty), and the expected result relative to the folder. Installed
-    // everywhere: desktop entries for chromium, firefox and brave (absolute Exec with
-    // options).
+    // everywhere: chromium, google-chrome and firefox in bin/, and the desktop entries
+    // makeDesktop writes.
     QTest::addColumn<QString>("files");
     QTest::addColumn<QStringList>("desktops");
     QTest::addColumn<QString>("browserVariable");
@@ -134,10 +138,10 @@ void TestBrowserCommand::defaultBrowser_data() {
         << "config/mimeapps.list=" + http + "brave-browser.desktop" << QStringList() << ""
         << ""
         << "opt/brave-browser";
-    QTest::newRow("another browser: none, the alternative is not asked")
+    QTest::newRow("another family's browser, the alternative not asked")
         << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList() << ""
         << "chromium"
-        << "";
+        << "bin/firefox";
     QTest::newRow("the first installed entry of the list")
         << "config/mimeapps.list=" + http + "gone.desktop;chromium.desktop;" << QStringList() << ""
         << ""
@@ -158,7 +162,7 @@ void TestBrowserCommand::defaultBrowser_data() {
                "chromium.desktop"
         << QStringList() << ""
         << ""
-        << "";
+        << "bin/firefox";
     QTest::newRow("the data folders' lists after the configuration's")
         << "data/applications/mimeapps.list=" + http + "chromium.desktop" << QStringList() << ""
         << ""
@@ -193,18 +197,60 @@ void TestBrowserCommand::defaultBrowser_data() {
     QTest::newRow("BROWSER is not read on GNOME")
         << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList{"GNOME"} << "chromium"
         << ""
-        << "";
+        << "bin/firefox";
     QTest::newRow("nothing set: a Chromium-family alternative") << "" << QStringList() << ""
                                                                 << "google-chrome"
                                                                 << "bin/x-www-browser";
-    QTest::newRow("nothing set: another browser as the alternative") << "" << QStringList() << ""
-                                                                     << "firefox"
-                                                                     << "";
+    QTest::newRow("nothing set: another family's alternative") << "" << QStringList() << ""
+                                                               << "firefox"
+                                                               << "bin/x-www-browser";
     QTest::newRow("the named entry is not installed: the alternative")
         << "config/mimeapps.list=" + http + "gone.desktop" << QStringList() << ""
         << "chromium"
         << "bin/x-www-browser";
 }
+
+namespace {
+// A desktop's settings under `root`: the programs `installed` in bin/ (a name with "->"
+// links to another one there), brave-browser in opt/, desktop entries for chromium,
+// firefox, librewolf and epiphany (absolute Exec with options for brave), and `files`
+// as defaultBrowser_data describes them.
+void makeDesktop(const QTemporaryDir& root, const QStringList& installed, const QString& files,
+                 DesktopSettings* desktop) {
+    const QDir dir(root.path());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    for (const char* name : {"bin", "opt", "config", "etc", "data/applications"})
+        QVERIFY(dir.mkpath(QLatin1StringView(name)));
+    for (const QString& name : installed) {
+        if (name.contains(QStringLiteral("->")))
+            QVERIFY(QFile::link(bin + u'/' + name.section(QStringLiteral("->"), 1),
+                                bin + u'/' + name.section(QStringLiteral("->"), 0, 0)));
+        else
+            makeFile(bin, name, true);
+    }
+    makeFile(root.filePath(QStringLiteral("opt")), QStringLiteral("brave-browser"), true);
+    const auto write = [&dir](const QString& path, const QByteArray& content) {
+        QVERIFY(dir.mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile file(dir.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    for (const char* name : {"chromium", "firefox", "librewolf", "epiphany"})
+        write(QStringLiteral("data/applications/%1.desktop").arg(QLatin1StringView(name)),
+              QByteArray("[Desktop Entry]\nType=Application\nExec=") + name +
+                  " %U\n[Desktop Action new-window]\nExec=other\n");
+    write(QStringLiteral("data/applications/brave-browser.desktop"),
+          "[Desktop Entry]\nExec=" + root.filePath(QStringLiteral("opt/brave-browser")).toUtf8() +
+              " --incognito %U\n");
+    for (const QString& item : files.split(u'|', Qt::SkipEmptyParts))
+        write(item.section(u'=', 0, 0), item.section(u'=', 1).toUtf8());
+
+    desktop->configDirs =
+        QStringList{root.filePath(QStringLiteral("config")), root.filePath(QStringLiteral("etc"))};
+    desktop->dataDirs = QStringList{root.filePath(QStringLiteral("nothing")),
+                                    root.filePath(QStringLiteral("data"))};
+}
+} // namespace
 
 void TestBrowserCommand::defaultBrowser() {
     QFETCH(QString, files);
@@ -215,39 +261,96 @@ void TestBrowserCommand::defaultBrowser() {
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QDir dir(root.path());
-    const QString bin = root.filePath(QStringLiteral("bin"));
-    for (const char* name : {"bin", "opt", "config", "etc", "data/applications"})
-        QVERIFY(dir.mkpath(QLatin1StringView(name)));
-    for (const char* name : {"chromium", "google-chrome", "firefox"})
-        makeFile(bin, QLatin1StringView(name), true);
-    makeFile(root.filePath(QStringLiteral("opt")), QStringLiteral("brave-browser"), true);
-    const auto write = [&dir](const QString& path, const QByteArray& content) {
-        QVERIFY(dir.mkpath(QFileInfo(dir.filePath(path)).path()));
-        QFile file(dir.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    };
-    for (const char* name : {"chromium", "firefox"})
-        write(QStringLiteral("data/applications/%1.desktop").arg(QLatin1StringView(name)),
-              QByteArray("[Desktop Entry]\nType=Application\nExec=") + name +
-                  " %U\n[Desktop Action new-window]\nExec=other\n");
-    write(QStringLiteral("data/applications/brave-browser.desktop"),
-          "[Desktop Entry]\nExec=" + root.filePath(QStringLiteral("opt/brave-browser")).toUtf8() +
-              " --incognito %U\n");
-    for (const QString& item : files.split(u'|', Qt::SkipEmptyParts))
-        write(item.section(u'=', 0, 0), item.section(u'=', 1).toUtf8());
+    QStringList installed{"chromium", "google-chrome", "firefox"};
     if (!alternative.isEmpty())
-        QVERIFY(QFile::link(bin + u'/' + alternative, bin + QStringLiteral("/x-www-browser")));
-
+        installed << "x-www-browser->" + alternative;
     DesktopSettings desktop;
-    desktop.configDirs =
-        QStringList{root.filePath(QStringLiteral("config")), root.filePath(QStringLiteral("etc"))};
-    desktop.dataDirs = QStringList{root.filePath(QStringLiteral("nothing")),
-                                   root.filePath(QStringLiteral("data"))};
+    makeDesktop(root, installed, files, &desktop);
+    if (QTest::currentTestFailed())
+        return;
     desktop.desktops = desktops;
     desktop.browserVariable = browserVariable;
+    const QString bin = root.filePath(QStringLiteral("bin"));
     QCOMPARE(::defaultBrowser({bin}, desktop), found.isEmpty() ? QString() : root.filePath(found));
+}
+
+void TestBrowserCommand::chooseBrowser_data() {
+    // The programs in bin/ and the settings files as for makeDesktop, then the way pages
+    // are opened and the program, relative to the test's folder (empty: none).
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<BrowserChoice::Way>("way");
+    QTest::addColumn<QString>("program");
+
+    using Way = BrowserChoice::Way;
+    const QString http = QStringLiteral("config/mimeapps.list=[Default Applications]\n"
+                                        "x-scheme-handler/http=");
+    const QStringList all{"chromium", "firefox", "librewolf", "epiphany", "xdg-open"};
+    const QStringList noChromium{"firefox", "librewolf", "epiphany", "xdg-open"};
+    QTest::newRow("a Chromium-family default is driven")
+        << all << http + "chromium.desktop" << Way::Driven << "bin/chromium";
+    QTest::newRow("a Firefox default with Chromium installed: Chromium is driven")
+        << all << http + "firefox.desktop" << Way::Driven << "bin/chromium";
+    QTest::newRow("a Firefox default without Chromium: a window of its own")
+        << noChromium << http + "firefox.desktop" << Way::NewWindow << "bin/firefox";
+    QTest::newRow("librewolf is of the Firefox family")
+        << noChromium << http + "librewolf.desktop" << Way::NewWindow << "bin/librewolf";
+    QTest::newRow("firefox-esr behind the x-www-browser alternative")
+        << QStringList{"firefox-esr", "x-www-browser->firefox-esr", "xdg-open"} << ""
+        << Way::NewWindow << "bin/x-www-browser";
+    QTest::newRow("another family's default: the desktop's opener")
+        << noChromium << http + "epiphany.desktop" << Way::Desktop << "bin/xdg-open";
+    QTest::newRow("no default at all: the desktop's opener")
+        << QStringList{"xdg-open"} << "" << Way::Desktop << "bin/xdg-open";
+    QTest::newRow("not even the opener: nothing to run")
+        << QStringList() << "" << Way::Desktop << "";
+}
+
+void TestBrowserCommand::chooseBrowser() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, files);
+    QFETCH(BrowserChoice::Way, way);
+    QFETCH(QString, program);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    DesktopSettings desktop;
+    makeDesktop(root, installed, files, &desktop);
+    if (QTest::currentTestFailed())
+        return;
+    const BrowserChoice choice = ::chooseBrowser({root.filePath(QStringLiteral("bin"))}, desktop);
+    QCOMPARE(choice.way, way);
+    QCOMPARE(choice.program, program.isEmpty() ? QString() : root.filePath(program));
+    if (way != BrowserChoice::Way::Driven) {
+        // Firefox takes the address after --new-window; xdg-open takes it alone.
+        const QByteArrayList args =
+            handOverArguments(way, QUrl(QStringLiteral("file:///tmp/a b.htm")));
+        QCOMPARE(args.last(), QByteArray("file:///tmp/a%20b.htm"));
+        QCOMPARE(args.size() == 2 && args.first() == "--new-window",
+                 way == BrowserChoice::Way::NewWindow);
+    }
+}
+
+void TestBrowserCommand::openerFailure_data() {
+    // A wait status as waitpid gives it, and what the message must say (empty: none).
+    QTest::addColumn<int>("waitStatus");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("handed on") << 0 << "";
+    QTest::newRow("no method available") << (3 << 8) << "kein Programm, das die Seite öffnen kann";
+    QTest::newRow("the browser it ran failed") << (4 << 8) << "gescheitert";
+    QTest::newRow("a missing file") << (2 << 8) << "Datei";
+    QTest::newRow("a status it does not document") << (7 << 8) << "Status 7";
+    QTest::newRow("killed") << 9 << "Signal 9";
+}
+
+void TestBrowserCommand::openerFailure() {
+    QFETCH(int, waitStatus);
+    QFETCH(QString, says);
+
+    const QString why = ::openerFailure(waitStatus);
+    QCOMPARE(why.isEmpty(), says.isEmpty());
+    QVERIFY2(why.contains(says), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestBrowserCommand)
