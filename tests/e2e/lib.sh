@@ -24,18 +24,18 @@ cleanup() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     # Whatever ignores the polite request within a second is ended for good, so the
     # wait below cannot hang.
-    for _ in $(seq 20); do
-        local alive=0
-        for p in "${PIDS[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-        [ "$alive" -eq 0 ] && break
-        sleep 0.05
-    done
+    wait_until 1 all_ended "${PIDS[@]}" || true
     for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
     for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
     rm -rf "$WORK"
     exit $status
 }
 trap cleanup EXIT
+all_ended() {
+    local p
+    for p in "$@"; do kill -0 "$p" 2>/dev/null && return 1; done
+    return 0
+}
 
 fail() {
     echo "FAIL: $*" >&2
