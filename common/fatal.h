@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The ways the program ends. Each takes every window away at once, so nothing is seen
-// or runs after the user's last step.
+// The ways the program ends: here at once or with an error, and through copyAndEnd
+// (calculator/clipboard_holder.h) once another program holds the clipboard. Each
+// first takes every window away, so nothing is seen or runs after the user's last step.
 //
-// Numbers in use:
+// Error numbers in use:
 //   75   the help page cannot be written (path or file access error)
 //   429  the browser cannot be started
 //   521  the clipboard cannot be taken

@@ -4,6 +4,7 @@
 # the palette's colours, and a field that cannot be read shows red, readable text.
 source "$E2E_LIB"
 start_x
+places >/dev/null
 SCHEME=/usr/share/qt6ct/colors/darker.conf
 [ -f "$SCHEME" ] || fail "qt6ct is not installed (scripts/setup.sh --test)"
 mkdir -p "$WORK/config/qt6ct"
@@ -36,9 +37,11 @@ print(f"#{text.lower()} #{bg.lower()} {contrast(text, bg):.2f}")'
 # Whether the gross field of window $1, in a screenshot, shows a readable red: the error
 # colour, readable on the field. WHY says what it shows.
 gross_in_readable_red() {
-    local text bg ratio
+    local text bg ratio x y w h
     import -window "$1" "$WORK/$name-calculator.png"
-    read -r text bg ratio < <(ink "$WORK/$name-calculator.png" 100x17+74+100)
+    # Inside the field's frame, one line of text high.
+    read -r _ _ _ x y w h < <(grep '^Form1 brutto ' "$WORK/places")
+    read -r text bg ratio < <(ink "$WORK/$name-calculator.png" "$((w - 5))x17+$((x + 2))+$((y + 4))")
     WHY="$name: unreadable gross is $text on $bg (contrast $ratio), not a readable red"
     python3 -c "import sys; sys.exit(not (int('${text:1:2}', 16) > int('${text:3:2}', 16) + 60 and $ratio >= 4.5))"
 }
