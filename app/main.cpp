@@ -1,5 +1,6 @@
-#include "app/accessible_roles.h"
+#include "browser/show_page.h"
 #include "calculator/calculator_window.h"
+#include "help/show_help.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -61,9 +62,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
-    installAccessibleRoles();
 
-    CalculatorWindow window;
+    CalculatorWindow window(
+        &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
     window.prepare(showHelpFirst);
     window.show();
     return app.exec();

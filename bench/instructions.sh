@@ -25,8 +25,8 @@ count() {
     kill "$pid"; wait "$pid" 2>/dev/null || true
     callgrind_annotate "$(ls "$tmp/$2".*.1 | head -n1)" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}'
 }
-p=$(count build/brutto-netto-rechner calc)
-b=$(count build/bench/minimal_window base)
+p=$(count build-release/brutto-netto-rechner calc)
+b=$(count build-release/bench/minimal_window base)
 awk -v p="$p" -v b="$b" -v s="${XDG_CURRENT_DESKTOP:-plain X11}" 'BEGIN {
     printf "setting: %s\ninstructions to first paint: calculator %.1f M   minimal window %.1f M   ratio %.2f\n", s, p / 1e6, b / 1e6, p / b
 }'

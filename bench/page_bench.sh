@@ -3,12 +3,12 @@
 # page of a run, against a bare browser launch to its load event, and the memory (PSS)
 # of the browser's processes after 1, 3 and 5 pages of a run. Rounds are interleaved.
 # Prints figures and asserts nothing.
-#   bench/page_bench.sh [RUNS (8)] [BUILD (build)] [EARLIER_DRIVER]
+#   bench/page_bench.sh [RUNS (8)] [BUILD (build-release)] [EARLIER_DRIVER]
 # EARLIER_DRIVER, a show_page_driver of an earlier version that opens one page per run,
 # adds the PSS of five such runs for comparison.
 set -euo pipefail
 RUNS=${1:-8}
-BUILD=$(realpath "${2:-build}")
+BUILD=$(realpath "${2:-build-release}")
 EARLIER=${3:-}
 BENCH=$(dirname "$(realpath "$0")")
 BROWSER=${BNR_BROWSER:-/usr/bin/chromium}

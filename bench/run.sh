@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 [ "${2:-}" = "--gnome" ] && export XDG_CURRENT_DESKTOP=GNOME || unset XDG_CURRENT_DESKTOP
-timer=build/bench/launch_timer
-prog=build/brutto-netto-rechner
-base=build/bench/minimal_window
+timer=build-release/bench/launch_timer
+prog=build-release/brutto-netto-rechner
+base=build-release/bench/minimal_window
 for f in "$timer" "$prog" "$base"; do [ -x "$f" ] || { echo "missing $f: build first" >&2; exit 1; }; done
 
 tmp=$(mktemp -d)

@@ -102,8 +102,6 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
     return result;
 }
 
-} // namespace
-
 // The argument vector for posix_spawn; the strings live in `storage`.
 std::vector<char*> argumentVector(const QString& program, const QByteArrayList& args,
                                   QByteArrayList* storage) {
@@ -114,6 +112,8 @@ std::vector<char*> argumentVector(const QString& program, const QByteArrayList& 
     argv.push_back(nullptr);
     return argv;
 }
+
+} // namespace
 
 int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe) {
     int commands[2], replies[2];

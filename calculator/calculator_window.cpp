@@ -1,10 +1,12 @@
 #include "calculator/calculator_window.h"
 
 #include "calculator/clipboard_holder.h"
+#include "calculator/window_role.h"
 #include "common/control_table.h"
+#include "common/fatal.h"
+#include "common/maker_texts.h"
 #include "common/numbers.h"
 #include "common/readable_colors.h"
-#include "help/show_help.h"
 #include "info/info_dialog.h"
 
 #include <QCloseEvent>
@@ -54,11 +56,13 @@ int CalculatorWindow::currentYear() {
     return QDate::currentDate().year();
 }
 
-CalculatorWindow::CalculatorWindow(Clock clock, QWidget* parent)
+CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      clock(std::move(clock)) {
+      clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)) {
+    installCalculatorWindowRole();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
+    setWindowTitle(MakerTexts::programName.toString());
 
     // In the order the controls lie on top of each other and appear to accessibility
     // tools; places in twips.
@@ -237,7 +241,7 @@ void CalculatorWindow::showInfo() {
     // Created at its first showing and kept as a child, so it loads only once.
     auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new InfoDialog(&showPage, this);
+        dialog = new InfoDialog(openPage, this);
     dialog->exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/rules.h"
+#include "common/page_opener.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,8 +19,12 @@ public:
     using Clock = std::function<int()>;
     static int currentYear();
 
-    explicit CalculatorWindow(Clock clock = &CalculatorWindow::currentYear,
-                              QWidget* parent = nullptr);
+    // Shows the help page and returns once it has loaded.
+    using HelpShower = std::function<void()>;
+
+    // app/main.cpp passes the real clock, help page and browser; tests their own.
+    CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
+                     QWidget* parent = nullptr);
 
     // Runs once before the window first appears: shows the help page first when
     // `showHelpFirst` (the program was started with an argument), proposes the rate
@@ -63,6 +68,8 @@ private:
     void showMarks();
 
     Clock clock;
+    HelpShower showHelp;
+    PageOpener openPage;
     // The amount fields whose statement failed in the last rule run: their text was
     // computed from an earlier input, or typed, and no longer fits the others.
     QList<QLineEdit*> staleEdits;

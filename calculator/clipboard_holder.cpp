@@ -4,19 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QWidget>
-
-namespace {
-void hideAllWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->hide();
-}
-} // namespace
-
-void endProgram() {
-    hideAllWindows();
-    QCoreApplication::exit(0);
-}
 
 void copyAndEnd(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -8,6 +8,3 @@
 // On X11 and Wayland the text lives only as long as its owner, so this is what
 // lets another application paste the amount after the calculator has gone.
 void copyAndEnd(const QString& text);
-
-// Ends the program at once: windows gone, no further handler, nothing asked.
-void endProgram();

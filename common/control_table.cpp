@@ -1,10 +1,26 @@
 #include "common/control_table.h"
 
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// Qt presents a drawn line as a frame, which screen readers take for a window of its
+// own; it is a separator.
+QAccessibleInterface* accessibleLine(const QString& className, QObject* object) {
+    if (className != QLatin1String("QFrame"))
+        return nullptr;
+    auto* frame = static_cast<QFrame*>(object);
+    if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+        return new QAccessibleWidget(frame, QAccessible::Separator);
+    return nullptr;
+}
+
+} // namespace
 
 ControlTable::ControlTable(QWidget* window, int widthTwips, int heightTwips) : window(window) {
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
@@ -57,6 +73,8 @@ QComboBox* ControlTable::comboBox(QStringView objectName, TwipsRect place,
 }
 
 QFrame* ControlTable::line(QStringView objectName, TwipsRect place) {
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(accessibleLine);
     auto* line = new QFrame(window);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);

@@ -50,6 +50,7 @@ public:
     // Editable: a value can be picked from the list or typed.
     QComboBox* comboBox(QStringView objectName, TwipsRect place, QStringView accessibleName);
     // A one-pixel horizontal line from (left, top) across `width`; its height is unused.
+    // Screen readers see it as a separator.
     QFrame* line(QStringView objectName, TwipsRect place);
 
     // The windows' fonts, as pixel sizes so that they do not depend on the screen's

@@ -1,18 +1,30 @@
 #include "common/fatal.h"
 
+#include "common/maker_texts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
 
-void fatalError(int number, const QString& description) {
-    // Windows of ours may be half built or waiting on something; take them away so
-    // the message stands alone and nothing runs after it. Hidden, they are still within
-    // a screen reader's reach; disabled, their buttons no longer act on its presses.
+void hideAllWindows() {
+    // Hidden, our windows are still within a screen reader's reach; disabled, their
+    // buttons no longer act on its presses.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         w->hide();
         w->setEnabled(false);
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tovrik's Brutto-Netto-Rechner"),
+}
+
+void endProgram() {
+    hideAllWindows();
+    QCoreApplication::exit(0);
+}
+
+void fatalError(FatalError::Number number, const QString& description) {
+    // Windows of ours may be half built or waiting on something; take them away so
+    // the message stands alone and nothing runs after it.
+    hideAllWindows();
+    QMessageBox box(QMessageBox::Critical, MakerTexts::programName.toString(),
                     QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(number).arg(description),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("fatalError"));

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The one way the program reports an error it cannot go on from: a message box with
-// the error's number and description, then the end of the program with a non-zero
-// exit status. Nothing else in the program shows message boxes or calls exit.
+// The ways the program ends: here at once or with an error, and through copyAndEnd
+// (calculator/clipboard_holder.h) once another program holds the clipboard. Each
+// first takes every window away, so nothing is seen or runs after the user's last step.
 //
-// Numbers in use:
+// Error numbers in use:
 //   75   the help page cannot be written (path or file access error)
 //   429  the browser cannot be started
 //   521  the clipboard cannot be taken
@@ -18,4 +18,13 @@ enum Number : int {
 };
 }
 
-[[noreturn]] void fatalError(int number, const QString& description);
+// Hides every top-level window; the first step of each way the program ends.
+void hideAllWindows();
+
+// Ends the program at once: windows gone, no further handler, nothing asked.
+void endProgram();
+
+// The one way the program reports an error it cannot go on from: a message box with
+// the error's number and description, then the end of the program with a non-zero
+// exit status. Nothing else in the program shows message boxes or calls exit.
+[[noreturn]] void fatalError(FatalError::Number number, const QString& description);

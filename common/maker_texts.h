@@ -7,6 +7,8 @@
 // and the phone number lies in the range set aside for fiction. Every text must be
 // representable in Windows-1252, the help page's code page.
 namespace MakerTexts {
+// The calculator window's title, and the title of every error message.
+inline constexpr QStringView programName = u"Tovrik's Brutto-Netto-Rechner";
 inline constexpr QStringView name = u"Tovrik Haberland";
 inline constexpr QStringView street = u"Am Mühlbach 7";
 inline constexpr QStringView town = u"99999 Musterhausen";
@@ -30,7 +32,7 @@ inline constexpr QStringView publisher =
     u"kleine Programme und Webseiten";
 inline constexpr QStringView audience = u"Alle";
 inline constexpr QStringView pageType = u"Software";
-inline constexpr QStringView generator = u"Tovrik's Brutto-Netto-Rechner";
+inline constexpr QStringView generator = programName;
 inline constexpr QStringView footer1 =
     u"Alle Angaben ohne Gewähr. Die Nutzung des Programms geschieht auf eigene Gefahr.";
 inline constexpr QStringView footer2 = u"© Tovrik Haberland, Musterhausen";

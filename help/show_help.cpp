@@ -1,6 +1,5 @@
 #include "help/show_help.h"
 
-#include "browser/show_page.h"
 #include "common/fatal.h"
 #include "common/file_names.h"
 #include "help/help_file.h"
@@ -29,7 +28,7 @@ QByteArray programFolder() {
 
 } // namespace
 
-void showHelp() {
+void showHelp(const PageOpener& openPage) {
     // An installed program's folder (/usr/bin) is not writable for its users; the
     // cache folder keeps "Hilfe" working there.
     const HelpFileResult written =
@@ -39,5 +38,5 @@ void showHelp() {
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
     const QUrl url = QUrl::fromEncoded("file://" + written.path.toPercentEncoding("/"));
-    showPage(url.toString(QUrl::FullyEncoded), false);
+    openPage(url.toString(QUrl::FullyEncoded), false);
 }

@@ -4,8 +4,8 @@
 
 // A line of the maker's contact details that opens the web site: a label that
 // clicks like a link. A double click counts once, as a single click would, and the
-// line never takes the keyboard focus. Screen readers see it as a link whose press
-// action clicks it (see app/accessible_roles.cpp).
+// line never takes the keyboard focus. Screen readers see it as a link, read by its
+// text, whose press action clicks it.
 class ContactLine : public QLabel {
     Q_OBJECT
 public:

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "browser/show_page.h"
+#include "common/page_opener.h"
 
 #include <QDialog>
 #include <QList>
-#include <functional>
 
 class ContactLine;
 class QLabel;
@@ -17,11 +16,8 @@ class QPushButton;
 class InfoDialog : public QDialog {
     Q_OBJECT
 public:
-    // Opens `target` in a browser window, with toolbar and status bar when `bars` is
-    // true. Tests pass one that records the calls.
-    using PageOpener = std::function<void(const QString& target, bool bars)>;
-
-    explicit InfoDialog(PageOpener openPage = &showPage, QWidget* parent = nullptr);
+    // `openPage` opens the web site when a contact line is clicked.
+    explicit InfoDialog(PageOpener openPage, QWidget* parent = nullptr);
 
     // Name, street, town, phone, fax and web address (Label1_0 .. Label1_4, Label1_6).
     QList<ContactLine*> contactLabels;

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The format and static checks that ./test runs before it builds: clang-format and
 # clang-tidy (.clang-format, .clang-tidy) over the project's own C++ sources. Any
-# finding fails. Needs a configured build directory for its compile commands.
-# Usage: scripts/lint.sh [BUILD_DIR]   (default: build)
+# finding fails. Needs a configured build folder for its compile commands.
+# Usage: scripts/lint.sh [BUILD_DIR]   (default: build-release, the "release" preset's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-release}
 folders=(app bench browser calculator common help info tests)
 folders_regex=$(IFS='|'; echo "${folders[*]}")
 
 mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
 mapfile -t headers < <(find "${folders[@]}" -name '*.h' | sort)
+echo "lint: clang-format on ${#sources[@]} files"
 clang-format --dry-run -Werror "${sources[@]}" || {
     echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
     exit 1
@@ -18,6 +19,7 @@ clang-format --dry-run -Werror "${sources[@]}" || {
 
 [ -f "$build/compile_commands.json" ] || { echo "configure $build first" >&2; exit 1; }
 # The tests include the .moc files that moc writes; run moc (not the compiler) first.
+echo "lint: moc for the tests' .moc files in $build"
 mapfile -t autogen < <(grep -o '"file": "[^"]*_autogen/mocs_compilation.cpp"' \
     "$build/compile_commands.json" | sed 's|.*/\([^/]*_autogen\)/mocs_compilation.cpp"|\1|')
 cmake --build "$build" --target "${autogen[@]}" >/dev/null
@@ -28,7 +30,9 @@ cache=$build/clang-tidy-passed
 mkdir -p "$cache"
 shared=$(cat .clang-tidy "${headers[@]}" | sha256sum | cut -c1-64)
 todo=()
+total=0
 while IFS=$'\t' read -r file command; do
+    total=$((total + 1))
     key=$(printf '%s\n%s\n' "$shared" "$command" | cat - "$file" | sha256sum | cut -c1-64)
     [ -e "$cache/$key" ] || todo+=("$file" "$key")
 done < <(python3 -c '
@@ -38,11 +42,13 @@ for e in json.load(open(sys.argv[1])):
         print(e["file"], e.get("command") or " ".join(e["arguments"]), sep="\t")
 ' "$build/compile_commands.json" "^$PWD/($folders_regex)/")
 
-# Checks file $1; remembers key $2 when it passes, prints the findings when not.
+# Checks file $1; remembers key $2 and says so when it passes, prints the findings
+# when not.
 check_one() {
     local log
     if log=$(clang-tidy -p "$build" --quiet "$1" 2>&1); then
         touch "$cache/$2"
+        echo "lint: clang-tidy ${1#"$PWD"/}: clean"
     else
         printf '%s\n' "$log" >&2
         return 1
@@ -50,10 +56,12 @@ check_one() {
 }
 export -f check_one
 export build cache
+echo "lint: clang-tidy on $((${#todo[@]} / 2)) of $total files on $(nproc) cores" \
+    "(several seconds each; the rest passed unchanged before)"
 if [ "${#todo[@]}" -gt 0 ]; then
     printf '%s\0' "${todo[@]}" | xargs -0 -n2 -P "$(nproc)" bash -c 'check_one "$@"' _ || {
         echo "clang-tidy found the above." >&2
         exit 1
     }
 fi
-echo "clang-format and clang-tidy: clean ($((${#todo[@]} / 2)) files checked, the rest unchanged)"
+echo "lint: clang-format and clang-tidy: clean"

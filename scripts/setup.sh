@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12, then configures
-# and builds a Release build in build/: the program alone, or with --test the tests
-# and benchmarks too, after the format and static checks (scripts/lint.sh), so that a
-# finding fails before anything is compiled. Used by ./run and ./test.
+# Installs what building, running and testing need on Debian 12, then configures the
+# "release" preset (CMakePresets.json) in build-release/ and builds the program alone,
+# or with --test the tests and benchmarks too, after the format and static checks
+# (scripts/lint.sh), so that a finding fails before anything is compiled. Used by ./run
+# and ./test; `cmake --preset release` configures the same build by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,12 +46,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 if [ "${1:-}" = "--test" ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-    scripts/lint.sh build
-    cmake --build build
+    cmake --preset release >/dev/null
+    scripts/lint.sh build-release
+    cmake --build --preset release
 else
-    # A build/ that ./test configured keeps its tests; only the program is built.
-    [ -f build/CMakeCache.txt ] ||
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build build --target brutto-netto-rechner
+    # The tests are configured too, but only the program is built.
+    [ -f build-release/CMakeCache.txt ] || cmake --preset release >/dev/null
+    cmake --build --preset release --target brutto-netto-rechner
 fi

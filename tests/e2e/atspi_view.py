@@ -14,7 +14,17 @@ With --presses, does the press action of each object in turn, SECONDS apart, as 
 screen reader user who presses again while the first one is still at work:
 
     atspi_view.py --presses APPLICATION_NAME SECONDS ROLE NAME [ROLE NAME ...]
+
+With --places, starts PROGRAM on an X server of its own with its accessibility on,
+and prints the place of each control of its window, one line each as
+"role|name|left top width height" in pixels inside the window; with BUTTON (an
+accessible name) it then presses that button and prints the controls of the window
+that opens. Run it on a session bus of its own (dbus-run-session):
+
+    atspi_view.py --places PROGRAM APPLICATION_NAME [BUTTON]
 """
+import os
+import subprocess
 import sys
 import time
 
@@ -92,6 +102,74 @@ def press(app, role, name):
         sys.exit(f"pressing {role} {name!r} failed")
 
 
+
+def print_places(window):
+    # In screen coordinates, less the window's own place: Qt 6.4 adds the window's
+    # place to the width and height it gives in window coordinates.
+    origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    for child in window:
+        if child is None:
+            continue
+        box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(f"{child.getRoleName()}|{child.name}|"
+              f"{box.x - origin.x} {box.y - origin.y} {box.width} {box.height}")
+
+
+def windows_with_controls(app):
+    return [w for w in app if w is not None and w.childCount > 0]
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def places(program, name, button=None):
+    ready, ready_w = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+         "-noreset"], pass_fds=[ready_w], stderr=subprocess.DEVNULL)
+    os.close(ready_w)
+    program_run = None
+    try:
+        display = os.read(ready, 64).decode().strip()
+        if not display:
+            sys.exit("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program_run = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        app = find_application(name, 30)
+        if app is None:
+            sys.exit(f"no application {name!r} on the accessibility bus")
+        first = wait_for(lambda: windows_with_controls(app), 30)
+        if not first:
+            sys.exit(f"{name!r} shows no window with controls")
+        print_places(first[0])
+        if button is None:
+            return
+        pressed = find_object(first[0], "push button", button)
+        if pressed is None:
+            sys.exit(f"no push button {button!r}")
+        pressed.queryAction().doAction(0)
+        known = {w.name for w in first}
+        opened = wait_for(lambda: [w for w in windows_with_controls(app) if w.name not in known],
+                          30)
+        if not opened:
+            sys.exit(f"pressing {button!r} opened no window")
+        print_places(opened[0])
+    finally:
+        for process in (program_run, xvfb):
+            if process is not None:
+                process.kill()
+                process.wait()
+
+
 args = sys.argv[1:]
 if args[0] == "--presses":
     app = find_application(args[1], 10)
@@ -102,6 +180,8 @@ if args[0] == "--presses":
         if i:
             time.sleep(float(args[2]))
         press(app, role, name)
+elif args[0] == "--places":
+    places(*args[1:])
 elif args[0] == "--object":
     app = find_application(args[1], 10)
     if app is None:

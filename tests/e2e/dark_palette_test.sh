@@ -4,6 +4,7 @@
 # the palette's colours, and a field that cannot be read shows red, readable text.
 source "$E2E_LIB"
 start_x
+places >/dev/null
 SCHEME=/usr/share/qt6ct/colors/darker.conf
 [ -f "$SCHEME" ] || fail "qt6ct is not installed (scripts/setup.sh --test)"
 mkdir -p "$WORK/config/qt6ct"
@@ -33,9 +34,44 @@ text = max(counts, key=lambda c: contrast(c, bg))
 print(f"#{text.lower()} #{bg.lower()} {contrast(text, bg):.2f}")'
 }
 
+# Whether the gross field of window $1, in a screenshot, shows a readable red: the error
+# colour, readable on the field. WHY says what it shows.
+gross_in_readable_red() {
+    local text bg ratio x y w h
+    import -window "$1" "$WORK/$name-calculator.png"
+    # Inside the field's frame, one line of text high.
+    read -r _ _ _ x y w h < <(grep '^Form1 brutto ' "$WORK/places")
+    read -r text bg ratio < <(ink "$WORK/$name-calculator.png" "$((w - 5))x17+$((x + 2))+$((y + 4))")
+    WHY="$name: unreadable gross is $text on $bg (contrast $ratio), not a readable red"
+    python3 -c "import sys; sys.exit(not (int('${text:1:2}', 16) > int('${text:3:2}', 16) + 60 and $ratio >= 4.5))"
+}
+
+# Whether the information window $1, in a screenshot, shows the web address in colour
+# $2 and the version in $3 ("readable": any colour with a contrast of at least 4.5, or 3
+# for the palette's link). WHY says what it shows.
+info_in_colours() {
+    local text bg ratio
+    import -window "$1" "$WORK/$name-info.png"
+    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+120)
+    WHY="$name: web address is $text on $bg (contrast $ratio), not $2"
+    if [ "$2" = readable ]; then
+        python3 -c "import sys; sys.exit(not $ratio >= 3)" || return 1
+    else
+        [ "$text" = "$2" ] || return 1
+    fi
+    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+144)
+    WHY="$name: version is $text on $bg (contrast $ratio), not $3"
+    if [ "$3" = readable ]; then
+        python3 -c "import sys; sys.exit(not $ratio >= 4.5)"
+    else
+        [ "$text" = "$3" ]
+    fi
+}
+
 # Shows both windows with the gross field holding "119a" and checks the colours;
 # $1 names the run, $2 and $3 the web address's and the version's expected colour
 # ("readable": any colour with a contrast of at least 4.5, or 3 for the palette's link).
+# Each check waits until the window shows what it must, or fails at the deadline.
 run() {
     local name=$1 web=$2 version=$3
     LC_ALL=de_DE.UTF-8 start_app
@@ -44,29 +80,11 @@ run() {
     focus_window "$wid"
     xdotool type --delay 30 "119a"
     xdotool key Tab # the cursor would be the field's strongest ink
-    sleep 0.3
-    import -window "$wid" "$WORK/$name-calculator.png"
-    # The gross field's text: the error colour, readable on the field.
-    read -r text bg ratio < <(ink "$WORK/$name-calculator.png" 100x17+74+100)
-    python3 -c "import sys; sys.exit(not (int('${text:1:2}', 16) > int('${text:3:2}', 16) + 60 and $ratio >= 4.5))" ||
-        fail "$name: unreadable gross is $text on $bg (contrast $ratio), not a readable red"
+    wait_until 10 gross_in_readable_red "$wid" || fail "$WHY"
     press "$wid" Command4
     local iw
     iw=$(wait_window "$INFO_TITLE") || fail "$name: the information window did not appear"
-    sleep 0.3
-    import -window "$iw" "$WORK/$name-info.png"
-    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+120)
-    if [ "$web" = readable ]; then
-        python3 -c "import sys; sys.exit(not $ratio >= 3)" || fail "$name: web address $text on $bg (contrast $ratio)"
-    else
-        [ "$text" = "$web" ] || fail "$name: web address is $text on $bg, not $web"
-    fi
-    read -r text bg ratio < <(ink "$WORK/$name-info.png" 110x14+64+144)
-    if [ "$version" = readable ]; then
-        python3 -c "import sys; sys.exit(not $ratio >= 4.5)" || fail "$name: version $text on $bg (contrast $ratio)"
-    else
-        [ "$text" = "$version" ] || fail "$name: version is $text on $bg, not $version"
-    fi
+    wait_until 10 info_in_colours "$iw" "$web" "$version" || fail "$WHY"
     kill "$APP_PID"
     wait "$APP_PID" 2>/dev/null || true
     pass "$name palette: web address and version readable, unreadable amount in readable red"

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 APP=${1:?path to the program}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The same environment wherever the tests run: the tools read and type UTF-8, the
 # program reaches no session bus of the desktop's (a test that needs one brings its
 # own), and no theme or scaling of the user's applies. A test sets what it varies.
@@ -23,18 +24,18 @@ cleanup() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     # Whatever ignores the polite request within a second is ended for good, so the
     # wait below cannot hang.
-    for _ in $(seq 20); do
-        local alive=0
-        for p in "${PIDS[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-        [ "$alive" -eq 0 ] && break
-        sleep 0.05
-    done
+    wait_until 1 all_ended "${PIDS[@]}" || true
     for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
     for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
     rm -rf "$WORK"
     exit $status
 }
 trap cleanup EXIT
+all_ended() {
+    local p
+    for p in "$@"; do kill -0 "$p" 2>/dev/null && return 1; done
+    return 0
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -42,6 +43,24 @@ fail() {
     exit 1
 }
 pass() { echo "ok: $*"; }
+
+# Runs the command "$2" ... until it succeeds, every 50 ms, for at most $1 seconds
+# (fractions allowed); returns 1 if it never did. The command runs once more at the
+# deadline, so a slow one gets its last chance.
+wait_until() {
+    local limit=$1 whole fraction now end
+    shift
+    whole=${limit%%.*}
+    fraction=000000
+    [[ "$limit" == *.* ]] && fraction=${limit#*.}000000
+    now=${EPOCHREALTIME//[.,]/}
+    end=$((now + ${whole:-0} * 1000000 + 10#${fraction:0:6}))
+    while true; do
+        "$@" && return 0
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
 
 # What a failure report needs to know of the program last started: whether it still
 # runs (and where it is then), or how it ended, and what it printed.
@@ -67,8 +86,7 @@ describe_app() {
 start_x() {
     Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
     PIDS+=($!)
-    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start"
+    wait_until 5 test -s "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/display")"
     unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
     export QT_QPA_PLATFORM=xcb
@@ -85,44 +103,38 @@ start_app() {
 # window that goes away while xdotool looks at it ends xdotool with an X error (browsers
 # make and drop windows as they start); then it looks again.
 visible_windows() {
-    local out
-    for _ in $(seq 20); do
-        out=$(xdotool search --onlyvisible "$@" 2>"$WORK/xdotool.err") || true
-        grep -q "X Error" "$WORK/xdotool.err" || { [ -z "$out" ] || echo "$out"; return 0; }
-        sleep 0.05
-    done
-    fail "xdotool search $* kept failing: $(cat "$WORK/xdotool.err")"
+    wait_until 1 search_windows "$@" ||
+        fail "xdotool search $* kept failing: $(cat "$WORK/xdotool.err")"
+    [ -z "$FOUND_WINDOWS" ] || echo "$FOUND_WINDOWS"
 }
+# One search for visible_windows, into FOUND_WINDOWS; false when an X error cut it short.
+search_windows() {
+    FOUND_WINDOWS=$(xdotool search --onlyvisible "$@" 2>"$WORK/xdotool.err") || true
+    ! grep -q "X Error" "$WORK/xdotool.err"
+}
+
+# Whether a visible window is named $1; FOUND_WINDOW holds its id.
+window_shown() {
+    FOUND_WINDOW=$(visible_windows --name "^$1\$" | head -n1)
+    [ -n "$FOUND_WINDOW" ]
+}
+window_gone() { ! window_shown "$1"; }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Waits up to $2 seconds (default 10) for a visible window named $1; echoes its id.
 wait_window() {
-    local name=$1 limit=${2:-10} id
-    for _ in $(seq $((limit * 20))); do
-        id=$(visible_windows --name "^$name\$" | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
+    wait_until "${2:-10}" window_shown "$1" && echo "$FOUND_WINDOW"
 }
 
 # Waits up to $2 seconds (default 10) until no visible window is named $1.
 wait_window_gone() {
-    local name=$1 limit=${2:-10}
-    for _ in $(seq $((limit * 20))); do
-        [ -z "$(visible_windows --name "^$name\$")" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    wait_until "${2:-10}" window_gone "$1"
 }
 
 # Waits up to $2 seconds (default 10) for process $1 to end; returns its status.
 wait_exit() {
-    local pid=$1 limit=${2:-10}
-    for _ in $(seq $((limit * 20))); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return $?; }
-        sleep 0.05
-    done
-    return 124
+    wait_until "${2:-10}" process_ended "$1" || return 124
+    wait "$1" 2>/dev/null
 }
 
 # Gives window $1 the keyboard focus. Without a window manager nothing else does; the
@@ -136,38 +148,72 @@ click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# The windows' titles, and their controls by object name: kind (B button, E field,
-# C combo box, L label), left, top, width, height, in pixels inside the window: the
-# twips of calculator_window.cpp and info_dialog.cpp divided by 15.
+# The windows' titles, and the controls the scripts use: window (Form1 the calculator,
+# info the information window), object name, kind (B button, E field, C combo box,
+# L label) and the accessible name that finds it (the combo box goes by its text, so
+# by its kind alone). Their places come from the program itself: see places.
 TITLE="Tovrik's Brutto-Netto-Rechner"
 INFO_TITLE=Informationen
-CALCULATOR_CONTROLS="Command4 B 72 0 113 17
-Command6 B 192 0 57 17
-Label1_0 L 8 32 41 17
-netto E 72 32 105 25
-Command2 B 192 32 57 25
-Label1_2 L 8 64 41 17
-steuer E 72 64 105 25
-Command5 B 192 64 57 25
-Label1_1 L 8 96 41 17
-brutto E 72 96 105 25
-Command3 B 192 96 57 25
-Label1_3 L 8 136 57 17
-steuersatz C 72 136 89 21
-Label2 L 160 136 17 25
-Command1 B 192 136 57 25"
-INFO_CONTROLS="zu B 8 168 185 25"
+CONTROLS="Form1 Command4 B Wer macht so etwas? Informationen zum Hersteller
+Form1 Command6 B Hilfe anzeigen
+Form1 Label1_0 L Netto
+Form1 netto E Netto
+Form1 Command2 B Netto kopieren und beenden
+Form1 Label1_2 L Steuer
+Form1 steuer E Steuer
+Form1 Command5 B Steuer kopieren und beenden
+Form1 Label1_1 L Brutto
+Form1 brutto E Brutto
+Form1 Command3 B Brutto kopieren und beenden
+Form1 Label1_3 L Steuersatz
+Form1 steuersatz C
+Form1 Label2 L Prozent
+Form1 Command1 B OK, Programm beenden
+info zu B Zurück"
+
+# Each control of CONTROLS where the program shows it, one line each as "window
+# object-name kind left top width height" in pixels inside its window. Read once a
+# script, through AT-SPI, from a run of the program on an X server and session bus of
+# its own, so that nothing of that run reaches the test (without DISPLAY, the reader
+# cannot find an accessibility bus through the test's X server either).
+places() {
+    if [ ! -s "$WORK/places" ]; then
+        timeout 90 env -u DISPLAY dbus-run-session -- /usr/bin/python3 "$E2E_DIR/atspi_view.py" --places "$APP" \
+            brutto-netto-rechner "Wer macht so etwas? Informationen zum Hersteller" \
+            >"$WORK/seen" 2>"$WORK/places.err" ||
+            fail "could not read the controls' places: $(grep -v dbus-daemon "$WORK/places.err" | tail -n 5)"
+        awk -F'|' -v controls="$CONTROLS" '
+            BEGIN { kinds["push button"] = "B"; kinds["label"] = "L"; kinds["text"] = "E"
+                    kinds["combo box"] = "C" }
+            $1 in kinds { k = kinds[$1]; place[k "|" ($1 == "combo box" ? "" : $2)] = $3 }
+            END {
+                n = split(controls, rows, "\n")
+                for (i = 1; i <= n; ++i) {
+                    split(rows[i], f, " ")
+                    name = substr(rows[i], length(f[1]) + length(f[2]) + length(f[3]) + 4)
+                    key = f[3] "|" name
+                    if (!(key in place)) { print "no " f[3] " named \"" name "\"" > "/dev/stderr"; bad = 1 }
+                    else print f[1], f[2], f[3], place[key]
+                }
+                exit bad
+            }' "$WORK/seen" >"$WORK/places.tmp" 2>>"$WORK/places.err" ||
+            fail "the program shows a control of CONTROLS under another name: $(tail -n 3 "$WORK/places.err")"
+        mv "$WORK/places.tmp" "$WORK/places"
+    fi
+    cat "$WORK/places"
+}
 
 # Echoes the centre of the control named $1 as "x y", in pixels inside its window.
 centre() {
-    awk -v name="$1" '$1 == name { print int($3 + $5 / 2), int($4 + $6 / 2); found = 1 }
-        END { exit !found }' <<<"$CALCULATOR_CONTROLS
-$INFO_CONTROLS" || fail "no control named $1"
+    places >/dev/null
+    awk -v name="$1" '$2 == name { print int($4 + $6 / 2), int($5 + $7 / 2); found = 1 }
+        END { exit !found }' "$WORK/places" || fail "no control named $1"
 }
 
 # Clicks button $3 (default 1) on the control named $2 in window $1.
 press() {
     local x y
+    places >/dev/null
     read -r x y < <(centre "$2")
     xdotool mousemove --window "$1" "$x" "$y" click "${3:-1}"
 }
@@ -175,21 +221,17 @@ press() {
 # Waits up to $3 seconds (default 10) until process $1 shows exactly $2 windows, e.g.
 # 2 while a context menu is open over its window and 1 once the menu has gone.
 wait_window_count() {
-    local pid=$1 count=$2 limit=${3:-10}
-    for _ in $(seq $((limit * 20))); do
-        [ "$(visible_windows --pid "$pid" | wc -l)" = "$count" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    wait_until "${3:-10}" shows_windows "$1" "$2"
 }
+shows_windows() { [ "$(visible_windows --pid "$1" | wc -l)" = "$2" ]; }
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_holds() { [ "$(clipboard || true)" = "$1" ]; }
 # Puts $1 on the clipboard, held by an xclip in the background.
 set_clipboard() {
     printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     PIDS+=($!)
-    for _ in $(seq 100); do [ "$(clipboard || true)" = "$1" ] && return 0; sleep 0.05; done
-    fail "could not set the clipboard"
+    wait_until 5 clipboard_holds "$1" || fail "could not set the clipboard"
 }
 
 screenshot() { import -window root "$1"; }

@@ -20,25 +20,30 @@ while True:
     held.append(s.accept()[0])
 PY
 PIDS+=($!)
-for _ in $(seq 100); do [ -s "$WORK/port" ] && break; sleep 0.05; done
+wait_until 5 test -s "$WORK/port" || fail "the hung server did not start"
 port=$(cat "$WORK/port")
-BNR_PAGE_TIMEOUT_MS=3000 show_page "http://127.0.0.1:$port/" 0
-driver_returns 30
+# The deadline must leave a busy machine's browser time to show its window: one that
+# has shown none by then is ended as faulty, and the row would test that instead.
+BNR_PAGE_TIMEOUT_MS=15000 show_page "http://127.0.0.1:$port/" 0
+driver_returns 45
 [ -n "$(browser_instances)" ] || fail "browser gone after the deadline"
 pass "hung server: returns at the deadline, window stays"
 end_browsers
 
 # Closing the window while it waits for that server ends the wait at once.
 BNR_PAGE_TIMEOUT_MS=120000 show_page "http://127.0.0.1:$port/" 0
-wid=""
-for _ in $(seq 300); do
-    wid=$(visible_windows --class Chromium | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no browser window for the hung server"
-sleep 1
-focus_window "$wid"
-xdotool key ctrl+w
+browser_window_shown() {
+    BROWSER_WINDOW=$(visible_windows --class Chromium | head -n1)
+    [ -n "$BROWSER_WINDOW" ]
+}
+browser_window_gone() { ! browser_window_shown; }
+wait_until 30 browser_window_shown || fail "no browser window for the hung server"
+# A browser still setting up its window lets the key pass: press again until it has gone.
+close_browser_window() {
+    browser_window_gone && return 0
+    timeout 5 xdotool windowfocus --sync "$BROWSER_WINDOW" 2>/dev/null && xdotool key ctrl+w
+    wait_until 1 browser_window_gone
+}
+wait_until 20 close_browser_window || fail "ctrl+w did not close the browser window"
 driver_returns 20
 pass "window closed while loading: returns"

@@ -10,12 +10,13 @@ PROFILES="$XDG_CACHE_HOME/brutto-netto-rechner/browser"
 
 # The browsers are detached from us on purpose; end them by their profile path.
 browser_pids() { pgrep -f -- "--user-data-dir=$PROFILES/" || true; }
+browsers_ended() { [ -z "$(browser_pids)" ]; }
 end_browsers() {
     local pids
     pids=$(browser_pids)
     # Any of them may be gone by the time it is signalled.
     [ -z "$pids" ] || kill $pids 2>/dev/null || true
-    for _ in $(seq 100); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done
+    wait_until 5 browsers_ended && return 0
     pids=$(browser_pids)
     [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
 }

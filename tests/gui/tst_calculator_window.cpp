@@ -40,7 +40,9 @@ private:
 };
 
 void TestCalculatorWindow::start(int year) {
-    window = std::make_unique<CalculatorWindow>([year] { return year; });
+    // No help page and no browser: these tests stay inside the window.
+    window = std::make_unique<CalculatorWindow>([year] { return year; }, [] {},
+                                                [](const QString&, bool) {});
     window->prepare(false);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

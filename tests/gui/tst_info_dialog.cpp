@@ -1,7 +1,6 @@
 // Mouse events go through the window system, so modal blocking applies to them.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "app/accessible_roles.h"
 #include "calculator/calculator_window.h"
 #include "common/maker_texts.h"
 #include "info/contact_line.h"
@@ -41,7 +40,6 @@ protected:
 class TestInfoDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void cleanup();
 
     void clickAndToolTipAt_data();
@@ -72,10 +70,6 @@ bool TestInfoDialog::showAlone() {
     });
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
-}
-
-void TestInfoDialog::initTestCase() {
-    installAccessibleRoles();
 }
 
 void TestInfoDialog::cleanup() {
@@ -164,7 +158,10 @@ void TestInfoDialog::onlyTheButtonTakesFocus() {
 }
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
-    CalculatorWindow calculator([] { return 2026; });
+    CalculatorWindow calculator([] { return 2026; }, [] {},
+                                [this](const QString& target, bool bars) {
+                                    calls.push_back({target, bars});
+                                });
     calculator.prepare(false);
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
