@@ -1,5 +1,6 @@
 #include "app/accessible_roles.h"
 #include "calculator/calculator_window.h"
+#include "common/control_table.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "resources/brutto-netto-rechner.xpm"
 
@@ -63,8 +65,12 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
     installAccessibleRoles();
 
-    CalculatorWindow window;
-    window.prepare(showHelpFirst);
-    window.show();
+    std::optional<CalculatorWindow> window;
+    {
+        const ControlTable::RegularFontAsDefault font;
+        window.emplace();
+    }
+    window->prepare(showHelpFirst);
+    window->show();
     return app.exec();
 }
