@@ -209,8 +209,15 @@ Profile claim(const QByteArray& base) {
     for (const QByteArray& name : entries(baseFd.get())) {
         if (!name.startsWith(prefix))
             continue;
-        if (std::optional<IdleProfile> idle = claimIfIdle(baseFd.get(), name))
+        if (std::optional<IdleProfile> idle = claimIfIdle(baseFd.get(), name)) {
+            // The browser leaves a 4 MB metrics file there at every start, kept for an
+            // upload it never makes with metrics off; a profile taken over run after run
+            // would grow by that each time.
+            const Fd metrics(::openat(idle->folder.get(), "BrowserMetrics", openDirFlags));
+            if (metrics.isOpen())
+                removeContents(metrics.get());
             return {base + '/' + name, idle->lock.release()};
+        }
     }
     return createProfile(baseFd.get(), base);
 }

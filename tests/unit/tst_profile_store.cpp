@@ -44,6 +44,7 @@ class TestProfileStore : public QObject {
 private slots:
     void claimCreatesMarkedFoldersAndTakesOverIdleOnes();
     void claimRefusesALinkedBase();
+    void takenOverProfileDropsOldMetrics();
     void keepsANameThatIsNotUtf8();
     void idle_data();
     void idle();
@@ -95,6 +96,22 @@ void TestProfileStore::claimRefusesALinkedBase() {
     QVERIFY(ProfileStore::claim(bytes(root.filePath(u"browser/"_s))).isNull());
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{u"profile-idle"_s});
+}
+
+// The browser leaves a metrics file at every start; taken over run after run, a profile
+// must not grow by one each time. Its own files stay.
+void TestProfileStore::takenOverProfileDropsOldMetrics() {
+    QTemporaryDir base;
+    const QString dir = base.filePath(u"profile-aaaaaa"_s);
+    makeProfile(dir);
+    QVERIFY(QDir().mkpath(dir + u"/BrowserMetrics"_s));
+    touch(dir + u"/BrowserMetrics/BrowserMetrics-1.pma"_s);
+    touch(dir + u"/BrowserMetrics/BrowserMetrics-2.pma"_s);
+
+    const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
+    QCOMPARE(text(profile), dir);
+    QVERIFY(QDir(dir + u"/BrowserMetrics"_s).isEmpty());
+    QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
 }
 
 // A cache folder named in Latin-1: the profile is made, and later swept, under that very
