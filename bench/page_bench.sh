@@ -58,11 +58,12 @@ pss() {
     echo "$total"
 }
 # Ends the browsers as closing their windows would: the main process asked to quit (its
-# helpers follow), so that the profile is left as a user leaves it. Killed if it dawdles.
+# helpers, which name their --type, follow), so that the profile is left as a user
+# leaves it. Killed if it dawdles.
 end_browsers() {
     local p
     p=$(pgrep -f -- "--user-data-dir=$WORK/" | while read -r q; do
-        grep -qz -- '^--type=' "/proc/$q/cmdline" 2>/dev/null || echo "$q"
+        grep -qz -- '--type=' "/proc/$q/cmdline" 2>/dev/null || echo "$q"
     done || true)
     [ -n "$p" ] && kill -TERM $p 2>/dev/null
     for _ in $(seq 200); do [ -z "$(browser_pids)" ] && return 0; sleep 0.05; done

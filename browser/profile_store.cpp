@@ -98,8 +98,20 @@ void removeContents(int dirFd) {
     }
 }
 
+// A process that has ended but is not yet reaped (the browser's parent is init, which
+// may take its time) still answers kill(pid, 0); its state in /proc tells.
 bool processAlive(pid_t pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM))
+        return false;
+    const Fd stat(::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(),
+                         O_RDONLY | O_CLOEXEC));
+    char buffer[512];
+    const ssize_t n = stat.isOpen() ? ::read(stat.get(), buffer, sizeof buffer) : -1;
+    // "<pid> (<name>) <state> ..."; the name may itself contain parentheses.
+    const QByteArray line(buffer, n > 0 ? n : 0);
+    const qsizetype paren = line.lastIndexOf(')');
+    const char state = paren >= 0 && paren + 2 < line.size() ? line.at(paren + 2) : 'R';
+    return state != 'Z' && state != 'X';
 }
 
 // Whether a browser holds the profile: the browser's lock is a link to "<host>-<pid>",

@@ -37,6 +37,20 @@ QString text(const ProfileStore::Profile& profile) {
     return QFile::decodeName(profile.path());
 }
 
+// A child that has ended and is left unreaped while this lives: a zombie.
+struct Zombie {
+    Zombie() : pid(::fork()) {
+        if (pid == 0)
+            ::_exit(0);
+        siginfo_t info;
+        ::waitid(P_PID, pid, &info, WEXITED | WNOWAIT);
+    }
+    ~Zombie() { ::waitpid(pid, nullptr, 0); }
+    Zombie(const Zombie&) = delete;
+    Zombie& operator=(const Zombie&) = delete;
+    const pid_t pid;
+};
+
 } // namespace
 
 class TestProfileStore : public QObject {
@@ -133,8 +147,9 @@ void TestProfileStore::keepsANameThatIsNotUtf8() {
 
 void TestProfileStore::idle_data() {
     // form: how the folder is made; lock: the SingletonLock link's target, or empty for
-    // none ("{host}" and "{alive}" stand for this machine's name and the pid of a running
-    // process); idle: taken over by a claim, and removed by the sweep.
+    // none ("{host}" stands for this machine's name, "{alive}" for the pid of a running
+    // process, "{zombie}" for one that has ended but is not reaped); idle: taken over by
+    // a claim, and removed by the sweep.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("lock");
@@ -147,6 +162,8 @@ void TestProfileStore::idle_data() {
         << "profile-bbbbbb" << "marked" << "{host}-999999999" << false << true;
     QTest::newRow("garbled lock: idle") << "profile-cccccc" << "marked" << "{host}-x" << false
                                         << true;
+    QTest::newRow("browser ended, not yet reaped: idle")
+        << "profile-zzzzzz" << "marked" << "{host}-{zombie}" << false << true;
     QTest::newRow("browser alive: in use")
         << "profile-dddddd" << "marked" << "{host}-{alive}" << false << false;
     QTest::newRow("lock of another machine: in use")
@@ -176,10 +193,12 @@ void TestProfileStore::idle() {
             QVERIFY(QFile::link(base.filePath(u"elsewhere"_s),
                                 dir + u'/' + QLatin1StringView(ProfileStore::markerName)));
         }
+        const Zombie zombie;
         if (!lock.isEmpty()) {
             QString target = lock;
             target.replace(u"{host}"_s, QSysInfo::machineHostName());
             target.replace(u"{alive}"_s, QString::number(::getpid()));
+            target.replace(u"{zombie}"_s, QString::number(zombie.pid));
             QVERIFY(QFile::link(target, dir + u"/SingletonLock"_s));
         }
         ProfileStore::Profile other;
