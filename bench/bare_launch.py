@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The references for the page benchmark: a browser started with a fresh profile on an
 application window for URL, timed from the start to the page's load event; prints
-milliseconds and ends the browser.
+milliseconds and the CPU milliseconds its processes have used by then, and ends the
+browser.
 
     bare_launch.py same|bare BROWSER URL PROFILE_DIR
 
@@ -87,6 +88,8 @@ for m in messages():
             break
     elif m.get("method") == "Page.loadEventFired" and m.get("sessionId") == session:
         break
-print(round((time.monotonic() - start) * 1000))
+wall = round((time.monotonic() - start) * 1000)
+print(wall, subprocess.run([os.path.join(os.path.dirname(__file__), "browser_cpu.sh"), profile],
+                           capture_output=True, text=True).stdout.strip())
 os.killpg(proc.pid, signal.SIGKILL)
 proc.wait()

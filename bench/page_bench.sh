@@ -5,7 +5,9 @@
 # memory (PSS) of the browser's processes after 1, 3 and 5 pages of a run. Runs share one
 # cache folder, as a user's runs do, so each run finds the profile the last one left.
 # Rounds are interleaved, their order turning each round; the ratios are taken within
-# each round. Prints figures and asserts nothing.
+# each round. Besides the wall-clock time, the CPU time the browser's processes used
+# until the page had loaded (bench/browser_cpu.sh), which the machine's load moves less.
+# Prints figures and asserts nothing.
 #   bench/page_bench.sh [RUNS (8)] [BUILD (build)] [EARLIER_DRIVER]
 # EARLIER_DRIVER, a show_page_driver of an earlier version that opens one page per run,
 # adds its first page to the rounds and the PSS of five such runs for comparison.
@@ -83,6 +85,7 @@ run_pages() {
         IFS= read -r line <&"$out" || break
         [[ $line =~ ^page\ ([123]):\ ([0-9]+)\ ms$ ]] &&
             echo "page${BASH_REMATCH[1]} ${BASH_REMATCH[2]}" >>"$WORK/figures"
+        [ "$n" -gt 1 ] || echo "cpu_page1 $("$BENCH/browser_cpu.sh" "$CACHE/")" >>"$WORK/figures"
         case $n in 1 | 3 | 5) sleep 1; echo "pss$n $(pss)" >>"$WORK/figures" ;; esac
         [ "$n" -eq 5 ] || echo >&"$in"
     done
@@ -99,6 +102,7 @@ run_earlier() {
         out=$(XDG_CACHE_HOME=$WORK/e$1 "$EARLIER" "$PAGE" 0 2>/dev/null) || true
         if [ "$n" -eq 1 ] && [[ $out =~ ^page\ 1:\ ([0-9]+)\ ms ]]; then
             echo "earlier1 ${BASH_REMATCH[1]}" >>"$WORK/figures"
+            echo "cpu_earlier1 $("$BENCH/browser_cpu.sh" "$WORK/e$1/")" >>"$WORK/figures"
         fi
     done
     sleep 1
@@ -108,14 +112,16 @@ run_earlier() {
 
 # A launch of the browser on a fresh profile; a failed one costs its figure, not the run.
 run_launch() {
-    local ms
-    ms=$("$BENCH/bare_launch.py" "$1" "$BROWSER" "$URL" "$WORK/$1$2" 2>/dev/null) || return 0
+    local ms cpu
+    read -r ms cpu < <("$BENCH/bare_launch.py" "$1" "$BROWSER" "$URL" "$WORK/$1$2" 2>/dev/null) ||
+        return 0
     echo "$1 $ms" >>"$WORK/figures"
+    echo "cpu_$1 $cpu" >>"$WORK/figures"
     rm -rf "$WORK/$1$2"
 }
 
 # A first run, not counted: the cache then holds a profile, as after any earlier run.
-run_pages && sed -i '/^\(page\|pss\)/d' "$WORK/figures"
+run_pages && sed -i '/^\(page\|pss\|cpu\)/d' "$WORK/figures"
 
 jobs=(run_pages "run_launch same" "run_launch bare")
 [ -z "$EARLIER" ] || jobs+=(run_earlier)
@@ -148,7 +154,9 @@ def ratios(top, bottom):
 print("Help page until loaded, ms")
 for key, name in [("same", "launch, same flags"), ("bare", "launch, bare --app"),
                   ("page1", "first page of a run"), ("page2", "second page"),
-                  ("page3", "third page"), ("earlier1", "first page, earlier")]:
+                  ("page3", "third page"), ("earlier1", "first page, earlier"),
+                  ("cpu_same", "CPU, same flags"), ("cpu_bare", "CPU, bare --app"),
+                  ("cpu_page1", "CPU, first page"), ("cpu_earlier1", "CPU, first, earlier")]:
     if key in figures:
         print(f"  {name:22} {summary(figures[key])}")
 print("Ratios within each round: median [min .. max] (n)")
@@ -157,7 +165,10 @@ for top, bottom, name in [("page1", "same", "first page / same flags"),
                           ("page2", "same", "second page / same flags"),
                           ("page3", "same", "third page / same flags"),
                           ("page1", "earlier1", "first page / earlier"),
-                          ("earlier1", "same", "earlier / same flags")]:
+                          ("earlier1", "same", "earlier / same flags"),
+                          ("cpu_page1", "cpu_same", "CPU, first page / same"),
+                          ("cpu_page1", "cpu_bare", "CPU, first page / bare"),
+                          ("cpu_page1", "cpu_earlier1", "CPU, first page / earlier")]:
     values = ratios(top, bottom)
     if values:
         print(f"  {name:26} {statistics.median(values):5.2f}  "
