@@ -174,10 +174,10 @@ ProfileStore::Profile createProfile(int baseFd, const QByteArray& base) {
             return {};
         }
         const Fd folder(::openat(baseFd, name.constData(), openDirFlags));
-        Fd lock(folder.isOpen() ? ::openat(folder.get(), markerName,
-                                           O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                           0600)
-                                : -1);
+        Fd lock(folder.isOpen()
+                    ? ::openat(folder.get(), markerName,
+                               O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                    : -1);
         if (!lock.isOpen()) {
             ::unlinkat(baseFd, name.constData(), AT_REMOVEDIR);
             return {};

@@ -291,7 +291,6 @@ void TestCalculatorWindow::marksFollowThePalette() {
              errorTextColor(light.color(QPalette::Base)));
 }
 
-
 void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame_data() {
     QTest::addColumn<QFont>("userFont");
     QTest::newRow("the desktop's default font") << QApplication::font();

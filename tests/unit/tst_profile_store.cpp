@@ -146,40 +146,43 @@ void TestProfileStore::keepsANameThatIsNotUtf8() {
 }
 
 void TestProfileStore::idle_data() {
-    // form: how the folder is made; lock: the SingletonLock link's target, or empty for
-    // none ("{host}" stands for this machine's name, "{alive}" for the pid of a running
-    // process, "{zombie}" for one that has ended but is not reaped); idle: taken over by
-    // a claim, and removed by the sweep.
+    // marked: the marker file is there (markerLink: a link in its place); lock: the
+    // SingletonLock link's target, or empty for none ("{host}" stands for this machine's
+    // name, "{alive}" for the pid of a running process, "{zombie}" for one that has ended
+    // but is not reaped); idle: taken over by a claim, and removed by the sweep.
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("markerLink");
     QTest::addColumn<QString>("lock");
     QTest::addColumn<bool>("claimedElsewhere");
     QTest::addColumn<bool>("idle");
 
     QTest::newRow("browser closed normally: idle")
-        << "profile-aaaaaa" << "marked" << "" << false << true;
+        << "profile-aaaaaa" << true << false << "" << false << true;
     QTest::newRow("browser gone, lock left behind: idle")
-        << "profile-bbbbbb" << "marked" << "{host}-999999999" << false << true;
-    QTest::newRow("garbled lock: idle") << "profile-cccccc" << "marked" << "{host}-x" << false
-                                        << true;
+        << "profile-bbbbbb" << true << false << "{host}-999999999" << false << true;
+    QTest::newRow("garbled lock: idle")
+        << "profile-cccccc" << true << false << "{host}-x" << false << true;
     QTest::newRow("browser ended, not yet reaped: idle")
-        << "profile-zzzzzz" << "marked" << "{host}-{zombie}" << false << true;
+        << "profile-zzzzzz" << true << false << "{host}-{zombie}" << false << true;
     QTest::newRow("browser alive: in use")
-        << "profile-dddddd" << "marked" << "{host}-{alive}" << false << false;
+        << "profile-dddddd" << true << false << "{host}-{alive}" << false << false;
     QTest::newRow("lock of another machine: in use")
-        << "profile-eeeeee" << "marked" << "other-host.example-1" << false << false;
+        << "profile-eeeeee" << true << false << "other-host.example-1" << false << false;
     QTest::newRow("claimed by another program, its browser not up yet: in use")
-        << "profile-ffffff" << "marked" << "" << true << false;
-    QTest::newRow("no marker: not ours") << "profile-gggggg" << "unmarked" << "" << false << false;
+        << "profile-ffffff" << true << false << "" << true << false;
+    QTest::newRow("no marker: not ours")
+        << "profile-gggggg" << false << false << "" << false << false;
     QTest::newRow("marker a link: not ours")
-        << "profile-hhhhhh" << "marker a link" << "" << false << false;
-    QTest::newRow("other name: not ours") << "photos" << "marked" << "" << false << false;
+        << "profile-hhhhhh" << false << true << "" << false << false;
+    QTest::newRow("other name: not ours") << "photos" << true << false << "" << false << false;
 }
 
 // Each row is run twice on the same folder: once claimed, once swept.
 void TestProfileStore::idle() {
     QFETCH(QString, name);
-    QFETCH(QString, form);
+    QFETCH(bool, marked);
+    QFETCH(bool, markerLink);
     QFETCH(QString, lock);
     QFETCH(bool, claimedElsewhere);
     QFETCH(bool, idle);
@@ -187,8 +190,8 @@ void TestProfileStore::idle() {
     for (const bool sweep : {false, true}) {
         QTemporaryDir base;
         const QString dir = base.filePath(name);
-        makeProfile(dir, form == u"marked");
-        if (form == u"marker a link") {
+        makeProfile(dir, marked);
+        if (markerLink) {
             touch(base.filePath(u"elsewhere"_s));
             QVERIFY(QFile::link(base.filePath(u"elsewhere"_s),
                                 dir + u'/' + QLatin1StringView(ProfileStore::markerName)));
