@@ -1,5 +1,6 @@
 #include "browser/show_page.h"
 #include "calculator/calculator_window.h"
+#include "common/control_table.h"
 #include "help/show_help.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "resources/brutto-netto-rechner.xpm"
 
@@ -63,9 +65,12 @@ int main(int argc, char* argv[]) {
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
 
-    CalculatorWindow window(
-        &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
-    window.prepare(showHelpFirst);
-    window.show();
+    std::optional<CalculatorWindow> window;
+    {
+        const ControlTable::RegularFontAsDefault font;
+        window.emplace(&CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
+    }
+    window->prepare(showHelpFirst);
+    window->show();
     return app.exec();
 }

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""The reference for the page benchmark: a bare browser started with a fresh profile on
-an application window for URL, timed from the start to the page's load event; prints
-milliseconds and ends the browser.
+"""The references for the page benchmark: a browser started with a fresh profile on an
+application window for URL, timed from the start to the page's load event; prints
+milliseconds and the CPU milliseconds its processes have used by then, and ends the
+browser.
 
-    bare_launch.py BROWSER URL PROFILE_DIR
+    bare_launch.py same|bare BROWSER URL PROFILE_DIR
+
+"same" starts it with the flags the program gives its browser; "bare" with nothing but
+the profile and --app (and the DevTools pipe the timing needs, which the browser answers
+without changing what it does).
 """
 import json
 import os
@@ -13,11 +18,13 @@ import subprocess
 import sys
 import time
 
-browser, url, profile = sys.argv[1:4]
-args = [browser, f"--user-data-dir={profile}", "--remote-debugging-pipe", "--window-position=0,0",
-        "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--disable-default-apps",
-        "--password-store=basic", f"--app={url}"]
+mode, browser, url, profile = sys.argv[1:5]
+args = [browser, f"--user-data-dir={profile}", "--remote-debugging-pipe"]
+if mode == "same":
+    args += ["--window-position=0,0", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-default-apps", "--password-store=basic"]
+args.append(f"--app={url}")
 if os.geteuid() == 0:
     args.insert(-1, "--no-sandbox")
 to_browser, theirs_in = os.pipe()
@@ -81,6 +88,8 @@ for m in messages():
             break
     elif m.get("method") == "Page.loadEventFired" and m.get("sessionId") == session:
         break
-print(round((time.monotonic() - start) * 1000))
+wall = round((time.monotonic() - start) * 1000)
+print(wall, subprocess.run([os.path.join(os.path.dirname(__file__), "browser_cpu.sh"), profile],
+                           capture_output=True, text=True).stdout.strip())
 os.killpg(proc.pid, signal.SIGKILL)
 proc.wait()

@@ -10,30 +10,41 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // Everything here goes through folder handles (openat with O_NOFOLLOW, fstatat,
 // unlinkat) rather than QDir::removeRecursively or mkdtemp: those look each path up by
 // name again, so a folder swapped for a link between the check and the act would take
 // the link's target with it.
+//
+// The claim is flock() on the marker rather than a lock file of our own or a rename:
+// the kernel arbitrates it in one step, and drops it when its holder ends, a crash
+// included, so nothing stale is ever left to judge.
 
 namespace {
 
 constexpr char prefix[] = "profile-";
+using ProfileStore::markerName;
 constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 class Fd {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd = -1) : m_fd(fd) {}
     ~Fd() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
     int get() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -87,16 +98,31 @@ void removeContents(int dirFd) {
     }
 }
 
+// A process that has ended but is not yet reaped (the browser's parent is init, which
+// may take its time) still answers kill(pid, 0); its state in /proc tells.
 bool processAlive(pid_t pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM))
+        return false;
+    const Fd stat(::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(),
+                         O_RDONLY | O_CLOEXEC));
+    char buffer[512];
+    const ssize_t n = stat.isOpen() ? ::read(stat.get(), buffer, sizeof buffer) : -1;
+    // "<pid> (<name>) <state> ..."; the name may itself contain parentheses.
+    const QByteArray line(buffer, n > 0 ? n : 0);
+    const qsizetype paren = line.lastIndexOf(')');
+    const char state = paren >= 0 && paren + 2 < line.size() ? line.at(paren + 2) : 'R';
+    return state != 'Z' && state != 'X';
 }
 
-bool inUse(int profileFd, const struct stat& profile, const QDateTime& now) {
+// Whether a browser holds the profile: the browser's lock is a link to "<host>-<pid>",
+// left behind when it was killed. A lock of this host whose process is gone is stale,
+// and the browser started next takes it over itself.
+bool browserHolds(int profileFd) {
     char target[256];
     const ssize_t n = ::readlinkat(profileFd, "SingletonLock", target, sizeof target - 1);
     if (n < 0)
-        return QDateTime::fromSecsSinceEpoch(profile.st_mtim.tv_sec).secsTo(now) < 60;
-    // "<host>-<pid>"; the host name may itself contain dashes.
+        return false;
+    // The host name may itself contain dashes.
     const QString owner = QString::fromLocal8Bit(target, n);
     const qsizetype dash = owner.lastIndexOf(u'-');
     if (owner.left(dash) != QSysInfo::machineHostName())
@@ -104,6 +130,28 @@ bool inUse(int profileFd, const struct stat& profile, const QDateTime& now) {
     bool ok = false;
     const pid_t pid = owner.mid(dash + 1).toInt(&ok);
     return ok && processAlive(pid);
+}
+
+// A profile folder of ours that is idle, with the claim on it taken.
+struct IdleProfile {
+    Fd folder;
+    Fd lock; // the marker, locked
+};
+
+// Takes the claim on profile `name` under `baseFd` if it is ours (a real folder of the
+// user's with our marker, a regular file) and idle. The claim is checked after it is
+// taken: a program that removed the profile meanwhile has already unlinked the marker.
+std::optional<IdleProfile> claimIfIdle(int baseFd, const QByteArray& name) {
+    Fd folder(::openat(baseFd, name.constData(), openDirFlags));
+    struct stat st;
+    if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
+        return {};
+    Fd lock(::openat(folder.get(), markerName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!lock.isOpen() || ::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(lock.get(), &st) != 0 ||
+        st.st_nlink == 0 || browserHolds(folder.get()))
+        return {};
+    return IdleProfile{std::move(folder), std::move(lock)};
 }
 
 QByteArray randomName() {
@@ -115,53 +163,90 @@ QByteArray randomName() {
     return name;
 }
 
+// A new profile under `baseFd`, claimed. Another program may take it over in the moment
+// between the marker and the claim; then it is theirs, and another name is tried.
+ProfileStore::Profile createProfile(int baseFd, const QByteArray& base) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray name = randomName();
+        if (::mkdirat(baseFd, name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        const Fd folder(::openat(baseFd, name.constData(), openDirFlags));
+        Fd lock(folder.isOpen()
+                    ? ::openat(folder.get(), markerName,
+                               O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                    : -1);
+        if (!lock.isOpen()) {
+            ::unlinkat(baseFd, name.constData(), AT_REMOVEDIR);
+            return {};
+        }
+        struct stat st;
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(lock.get(), &st) == 0 &&
+            st.st_nlink > 0)
+            return {base + '/' + name, lock.release()};
+    }
+    return {};
+}
+
 } // namespace
 
 namespace ProfileStore {
 
-QByteArray create(const QByteArray& base) {
+Profile::~Profile() {
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+Profile::Profile(Profile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_lock(std::exchange(other.m_lock, -1)) {}
+
+Profile& Profile::operator=(Profile&& other) noexcept {
+    if (this != &other) {
+        if (m_lock >= 0)
+            ::close(m_lock);
+        m_path = std::move(other.m_path);
+        m_lock = std::exchange(other.m_lock, -1);
+    }
+    return *this;
+}
+
+Profile claim(const QByteArray& base) {
     if (makeFolder(base) != 0)
         return {};
     const Fd baseFd(openBase(base));
     if (!baseFd.isOpen())
         return {};
-    QByteArray name;
-    for (int tries = 0; name.isEmpty() && tries < 100; ++tries) {
-        name = randomName();
-        if (::mkdirat(baseFd.get(), name.constData(), 0700) != 0) {
-            if (errno != EEXIST)
-                return {};
-            name.clear();
+    for (const QByteArray& name : entries(baseFd.get())) {
+        if (!name.startsWith(prefix))
+            continue;
+        if (std::optional<IdleProfile> idle = claimIfIdle(baseFd.get(), name)) {
+            // The browser leaves a 4 MB metrics file there at every start, kept for an
+            // upload it never makes with metrics off; a profile taken over run after run
+            // would grow by that each time.
+            const Fd metrics(::openat(idle->folder.get(), "BrowserMetrics", openDirFlags));
+            if (metrics.isOpen())
+                removeContents(metrics.get());
+            return {base + '/' + name, idle->lock.release()};
         }
     }
-    if (name.isEmpty())
-        return {};
-    const Fd profileFd(::openat(baseFd.get(), name.constData(), openDirFlags));
-    const Fd marker(profileFd.isOpen() ? ::openat(profileFd.get(), markerName,
-                                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
-                                       : -1);
-    if (!marker.isOpen()) {
-        ::unlinkat(baseFd.get(), name.constData(), AT_REMOVEDIR);
-        return {};
-    }
-    return base + '/' + name;
+    return createProfile(baseFd.get(), base);
 }
 
-void removeStale(const QByteArray& base, const QDateTime& now) {
+void removeIdle(const QByteArray& base) {
     const Fd baseFd(openBase(base));
     if (!baseFd.isOpen())
         return;
     for (const QByteArray& name : entries(baseFd.get())) {
         if (!name.startsWith(prefix))
             continue;
-        const Fd profileFd(::openat(baseFd.get(), name.constData(), openDirFlags));
-        struct stat profile, marker;
-        if (!profileFd.isOpen() || ::fstat(profileFd.get(), &profile) != 0 ||
-            profile.st_uid != ::geteuid() ||
-            ::fstatat(profileFd.get(), markerName, &marker, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(marker.st_mode) || inUse(profileFd.get(), profile, now))
+        const std::optional<IdleProfile> idle = claimIfIdle(baseFd.get(), name);
+        if (!idle)
             continue;
-        removeContents(profileFd.get());
+        // The marker first: a profile whose removal stops half-way is never taken again.
+        ::unlinkat(idle->folder.get(), markerName, 0);
+        removeContents(idle->folder.get());
         ::unlinkat(baseFd.get(), name.constData(), AT_REMOVEDIR);
     }
 }

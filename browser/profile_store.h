@@ -1,28 +1,54 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 
-// Each browser instance gets a fresh profile folder of a few megabytes under one base
-// folder. A profile is in use while the browser that holds its lock is alive; the lock
-// is the browser's own "SingletonLock" link, which names the host and the process.
+#include <utility>
+
+// The browser's profile folders, a few megabytes each, under one base folder. A browser
+// started on a profile it has used before skips its first-run set-up, so a run takes over
+// an idle profile of an earlier run and makes a new one only when none is idle.
+//
+// A profile is in use while a program holds its claim (a lock on its marker file, which
+// the kernel drops when the program ends, however it ends) or while a browser on this
+// machine holds it (the browser's own "SingletonLock" link, "<host>-<pid>"). The claim
+// covers the time until the browser has taken its own lock; two programs never get the
+// same profile, since only one of them can hold the marker's lock.
 //
 // The base must be a real folder of the user's (not a link): otherwise nothing is
-// created or removed in it. Only folders that carry the marker file written at their
-// creation are ever removed, and removal never follows a link. Paths are the file
-// system's bytes (common/file_names.h).
+// created, taken or removed in it. Only folders that carry the marker file written at
+// their creation are ever taken or removed, and removal never follows a link. Paths are
+// the file system's bytes (common/file_names.h).
 namespace ProfileStore {
 
 // The file in every profile folder that says this program made it.
 inline constexpr char markerName[] = ".brutto-netto-rechner-profile";
 
-// Creates a new profile folder (mode 0700, holding only the marker) under `base`,
-// creating `base` if needed; empty when that fails.
-QByteArray create(const QByteArray& base);
+// A claimed profile: no other program takes it over or removes it while this lives.
+class Profile {
+public:
+    Profile() = default;
+    Profile(QByteArray path, int lock) : m_path(std::move(path)), m_lock(lock) {}
+    ~Profile();
+    Profile(Profile&& other) noexcept;
+    Profile& operator=(Profile&& other) noexcept;
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
 
-// Removes the profiles under `base` that no live browser uses. A profile without a lock
-// is only taken when it has been left alone for a minute: its browser may still be
-// starting up.
-void removeStale(const QByteArray& base, const QDateTime& now);
+    bool isNull() const { return m_lock < 0; }
+    const QByteArray& path() const { return m_path; }
+
+private:
+    QByteArray m_path;
+    int m_lock = -1;
+};
+
+// An idle profile under `base`, or else a new one (mode 0700, holding only the marker),
+// creating `base` if needed; null when neither can be had.
+Profile claim(const QByteArray& base);
+
+// Removes every idle profile under `base`. What stays is one profile for each browser
+// running on it and each program holding a claim: after a run used alone, just the one
+// the next run takes over.
+void removeIdle(const QByteArray& base);
 
 } // namespace ProfileStore

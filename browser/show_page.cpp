@@ -10,13 +10,11 @@
 #include "common/fatal.h"
 #include "common/file_names.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QPoint>
 
 #include <algorithm>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -166,19 +164,15 @@ bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
 void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& url, bool bars,
                  std::chrono::milliseconds deadline) {
     browser.program = program;
-    // One profile a run: a browser started after the first one has ended takes it over.
-    struct stat profileStat;
-    if (browser.profile.isEmpty() || ::stat(browser.profile.constData(), &profileStat) != 0 ||
-        !S_ISDIR(profileStat.st_mode)) {
-        const QByteArray profiles = cacheFolder() + "/brutto-netto-rechner/browser";
-        ProfileStore::removeStale(profiles, QDateTime::currentDateTime());
-        browser.profile = ProfileStore::create(profiles);
-        if (browser.profile.isEmpty())
-            fatalError(
-                FatalError::BrowserStart,
-                QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt werden.")
-                    .arg(QFile::decodeName(profiles)));
-    }
+    // Claimed until the browser has the page up; from then on the browser's own lock keeps
+    // the profile from others, and when it ends the next browser may take it over.
+    const QByteArray profiles = cacheFolder() + "/brutto-netto-rechner/browser";
+    const ProfileStore::Profile profile = ProfileStore::claim(profiles);
+    if (profile.isNull())
+        fatalError(FatalError::BrowserStart,
+                   QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt werden.")
+                       .arg(QFile::decodeName(profiles)));
+    browser.profile = profile.path();
 
     const int error = startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()),
                                    &browser.pipe);
@@ -190,6 +184,9 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
     }
     DevToolsSession session;
     settle(browser, session, waitForPage(browser.pipe, &session, deadline), true, bars);
+    // Only now: before the spawn it would delay the page, and this is the moment the
+    // profiles of earlier runs are known to be idle or not.
+    ProfileStore::removeIdle(profiles);
 }
 
 // Without a Chromium-family browser: no placement and no waiting for the page, but a

@@ -1,6 +1,7 @@
 #include "common/control_table.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -40,6 +41,14 @@ QFont ControlTable::largeBoldFont() {
     return font;
 }
 
+ControlTable::RegularFontAsDefault::RegularFontAsDefault() : userFont(QApplication::font()) {
+    QApplication::setFont(regularFont());
+}
+
+ControlTable::RegularFontAsDefault::~RegularFontAsDefault() {
+    QApplication::setFont(userFont);
+}
+
 QPushButton* ControlTable::button(QStringView objectName, QStringView text, TwipsRect place,
                                   QStringView accessibleName) {
     auto* button = new QPushButton(text.toString(), window);
@@ -64,11 +73,13 @@ QLineEdit* ControlTable::edit(QStringView objectName, TwipsRect place, QStringVi
 QComboBox* ControlTable::comboBox(QStringView objectName, TwipsRect place,
                                   QStringView accessibleName) {
     auto* combo = new QComboBox(window);
+    // Placed first: a combo box made editable before it has a size works one out for
+    // itself, only to have it replaced.
+    this->place(combo, objectName, place, accessibleName);
     combo->setEditable(true);
     // On Linux Qt names a combo box by its text and leaves the rest to the label; the
     // editor inside gets the full name.
     combo->lineEdit()->setAccessibleName(accessibleName.toString());
-    this->place(combo, objectName, place, accessibleName);
     return combo;
 }
 

@@ -59,6 +59,21 @@ public:
     static QFont regularFont();
     static QFont largeBoldFont();
 
+    // While it lives, the windows' regular font is the application's font. The controls
+    // take their window's font anyway; built under this, they never make Qt load the
+    // desktop's default font just to measure them on the way. The application's own font
+    // (message boxes, tooltips) is back when it ends.
+    class RegularFontAsDefault {
+    public:
+        RegularFontAsDefault();
+        ~RegularFontAsDefault();
+        RegularFontAsDefault(const RegularFontAsDefault&) = delete;
+        RegularFontAsDefault& operator=(const RegularFontAsDefault&) = delete;
+
+    private:
+        QFont userFont;
+    };
+
 private:
     void setUpLabel(QLabel* label, QStringView objectName, QStringView text, TwipsRect place,
                     QStringView accessibleName);

@@ -46,8 +46,9 @@ is_app_window "$help" || fail "the help window has a toolbar"
 pass "an argument shows the help page, loaded, before the calculator"
 
 # The user closes that window, which ends its browser; "Hilfe" then starts a fresh one
-# instead of waiting on the dead one.
+# instead of waiting on the dead one, on the profile the first one left.
 first=$(browser_instances)
+profile=$(ls "$PROFILES")
 focus_window "$help"
 xdotool key ctrl+w
 for _ in $(seq 200); do [ -z "$(browser_instances)" ] && break; sleep 0.05; done
@@ -55,7 +56,8 @@ for _ in $(seq 200); do [ -z "$(browser_instances)" ] && break; sleep 0.05; done
 w1=$(hilfe 1)
 [ -n "$(browser_instances)" ] && [ "$(browser_instances)" != "$first" ] || fail "no fresh browser"
 placed_at "$w1" 0 0
-pass "all windows closed: Hilfe starts a fresh browser"
+[ "$(ls "$PROFILES")" = "$profile" ] || fail "profiles $profile, then $(ls "$PROFILES" | xargs)"
+pass "all windows closed: Hilfe starts a fresh browser on the same profile"
 
 # Two more "Hilfe" and the maker's web site: new windows of that same browser, each a
 # step further down and right, the help pages without toolbar, the web site with one.

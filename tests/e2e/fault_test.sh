@@ -163,21 +163,25 @@ folders_not_utf8() {
     [ ! -e "$WORK/home/"$'\xef\xbf\xbd'cache ] || fail "a look-alike cache folder was created"
 }
 
-# The sweep of stale profiles meets a profile swapped for a link to another stale
-# profile, and a link inside a stale profile: only our own stale profile goes.
+# The sweep of idle profiles meets a profile swapped for a link to another idle profile,
+# and links inside idle profiles: the program takes one of its own idle profiles over,
+# removes the other, and nothing behind a link.
 sweep_meets_links() {
-    local profiles=$XDG_CACHE_HOME/brutto-netto-rechner/browser
+    local profiles=$XDG_CACHE_HOME/brutto-netto-rechner/browser p
     install_program "$WORK/prog"
     stale_profile "$OUTSIDE/profile-old"
     mkdir -p "$OUTSIDE/folder" "$profiles"
     echo keep >"$OUTSIDE/folder/file"
-    stale_profile "$profiles/profile-stale"
-    ln -s "$OUTSIDE/folder" "$profiles/profile-stale/Default/link"
-    touch -d '2 hours ago' "$profiles/profile-stale"
+    for p in profile-idle1 profile-idle2; do
+        stale_profile "$profiles/$p"
+        ln -s "$OUTSIDE/folder" "$profiles/$p/Default/link"
+    done
     ln -s "$OUTSIDE/profile-old" "$profiles/profile-swapped"
     run_program x
     end_calculator
-    [ ! -e "$profiles/profile-stale" ] || fail "the stale profile was not removed"
+    [ "$(ls -A "$profiles" | grep -c '^profile-idle')" -eq 1 ] ||
+        fail "not one idle profile taken over and the other removed: $(ls -A "$profiles" | xargs)"
+    [ -L "$profiles/profile-swapped" ] || fail "the link was not left alone"
     untouched_profile "$OUTSIDE/profile-old"
     [ "$(cat "$OUTSIDE/folder/file")" = keep ] || fail "a link inside a profile was followed"
 }

@@ -7,9 +7,10 @@ and 4 for the program to open and wait for pages: target discovery and listing,
 attaching, the load probe, new windows through Target.createTarget or a popup plus
 Page.navigate, and window bounds. Started again on the same --user-data-dir without the
 pipe, it hands its address to the running one over a socket in that folder and ends,
-as the real browser does. Started without either (as a browser of another family, or by
-the desktop's opener), it notes its arguments and stays, as a freshly started browser
-does, until it is ended.
+as the real browser does. Like the real one it holds the profile with a SingletonLock
+link to "<host>-<pid>", removed when it ends by itself and left behind when killed.
+Started without either (as a browser of another family, or by the desktop's opener), it
+notes its arguments and stays, as a freshly started browser does, until it is ended.
 
 Its behaviour comes from the environment:
   STAND_IN_MODE   page (default): every page loads at once
@@ -237,6 +238,16 @@ class Browser:
                     self.handle(json.loads(message))
 
 
+def lock_profile(folder):
+    lock = os.path.join(folder, "SingletonLock")
+    try:
+        os.unlink(lock)  # stale: the program hands out only idle profiles
+    except FileNotFoundError:
+        pass
+    os.symlink(f"{socket.gethostname()}-{os.getpid()}", lock)
+    return lock
+
+
 def main():
     argv = sys.argv[1:]
     url = address(argv)
@@ -257,6 +268,15 @@ def main():
         conn.sendall(url.encode())
         conn.close()
         return
+    lock = lock_profile(folder) if folder else None
+    try:
+        serve(url, sock)
+    finally:
+        if lock:
+            os.unlink(lock)
+
+
+def serve(url, sock):
     if MODE == "exit":
         return
     if MODE == "hang":

@@ -1,5 +1,6 @@
 #include "calculator/calculator_window.h"
 
+#include "common/control_table.h"
 #include "common/readable_colors.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 // The calculator window on the offscreen platform, German settings (set by CTest).
 class TestCalculatorWindow : public QObject {
@@ -33,6 +35,8 @@ private slots:
     void marksFollowTheKeys_data();
     void marksFollowTheKeys();
     void marksFollowThePalette();
+    void builtUnderItsOwnFontLooksTheSame_data();
+    void builtUnderItsOwnFontLooksTheSame();
 
 private:
     std::unique_ptr<CalculatorWindow> window;
@@ -287,6 +291,45 @@ void TestCalculatorWindow::marksFollowThePalette() {
     QCOMPARE(rateRed, red);
     QCOMPARE(window->netEdit->palette().color(QPalette::Text),
              errorTextColor(light.color(QPalette::Base)));
+}
+
+void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame_data() {
+    QTest::addColumn<QFont>("userFont");
+    QTest::newRow("the desktop's default font") << QApplication::font();
+    QTest::newRow("a large bold serif as the desktop's font")
+        << QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold);
+}
+
+// Start-up builds the window with its own font as the application's font, for speed;
+// what the window shows must not change by a pixel, and the user's font must be back.
+void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
+    QFETCH(QFont, userFont);
+    window.reset();
+    const QFont original = QApplication::font();
+    QApplication::setFont(userFont);
+    const auto shown = [](bool underItsOwnFont) {
+        std::optional<CalculatorWindow> built;
+        if (underItsOwnFont) {
+            const ControlTable::RegularFontAsDefault font;
+            built.emplace([] { return 2026; }, [] {}, [](const QString&, bool) {});
+        } else {
+            built.emplace([] { return 2026; }, [] {}, [](const QString&, bool) {});
+        }
+        built->prepare(false);
+        built->show();
+        QImage image;
+        if (QTest::qWaitForWindowExposed(&*built))
+            image = built->grab().toImage();
+        return image;
+    };
+    const QImage plain = shown(false);
+    const QImage fast = shown(true);
+    const QFont after = QApplication::font();
+    QApplication::setFont(original);
+
+    QVERIFY(!plain.isNull());
+    QCOMPARE(fast, plain);
+    QCOMPARE(after, userFont);
 }
 
 QTEST_MAIN(TestCalculatorWindow)

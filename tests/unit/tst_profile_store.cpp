@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +20,7 @@ void touch(const QString& path) {
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-// A profile as create() leaves it, grown by a browser: a subfolder and a file.
+// A profile as claim() leaves it, grown by a browser: a subfolder and a file.
 void makeProfile(const QString& dir, bool marked = true) {
     QVERIFY(QDir().mkpath(dir + u"/Default"_s));
     touch(dir + u"/Default/Preferences"_s);
@@ -31,52 +33,99 @@ QByteArray bytes(const QString& path) {
     return QFile::encodeName(path);
 }
 
-const QDateTime anHourLater = QDateTime::currentDateTime().addSecs(3600);
+QString text(const ProfileStore::Profile& profile) {
+    return QFile::decodeName(profile.path());
+}
+
+// A child that has ended and is left unreaped while this lives: a zombie.
+struct Zombie {
+    Zombie() : pid(::fork()) {
+        if (pid == 0)
+            ::_exit(0);
+        siginfo_t info;
+        ::waitid(P_PID, pid, &info, WEXITED | WNOWAIT);
+    }
+    ~Zombie() { ::waitpid(pid, nullptr, 0); }
+    Zombie(const Zombie&) = delete;
+    Zombie& operator=(const Zombie&) = delete;
+    const pid_t pid;
+};
 
 } // namespace
 
 class TestProfileStore : public QObject {
     Q_OBJECT
 private slots:
-    void createsFreshMarkedFolders();
-    void createRefusesALinkedBase();
+    void claimCreatesMarkedFoldersAndTakesOverIdleOnes();
+    void claimRefusesALinkedBase();
+    void takenOverProfileDropsOldMetrics();
     void keepsANameThatIsNotUtf8();
-    void removeStale_data();
-    void removeStale();
+    void idle_data();
+    void idle();
+    void programsStartedAtOnceNeverShare();
     void linksAreNeverFollowed_data();
     void linksAreNeverFollowed();
     void foreignOwnerRefused_data();
     void foreignOwnerRefused();
 };
 
-void TestProfileStore::createsFreshMarkedFolders() {
+void TestProfileStore::claimCreatesMarkedFoldersAndTakesOverIdleOnes() {
     QTemporaryDir root;
     const QString base = root.filePath(u"cache/browser"_s);
-    const QString a = QFile::decodeName(ProfileStore::create(bytes(base)));
-    const QString b = QFile::decodeName(ProfileStore::create(bytes(base)));
-    QVERIFY(!a.isEmpty());
-    QVERIFY(a != b);
-    QCOMPARE(QFileInfo(a).absolutePath(), base);
-    QVERIFY(QFileInfo(a).fileName().startsWith(u"profile-"_s));
+    ProfileStore::Profile a = ProfileStore::claim(bytes(base));
+    const QString first = text(a);
+    QVERIFY(!a.isNull());
+    QCOMPARE(QFileInfo(first).absolutePath(), base);
+    QVERIFY(QFileInfo(first).fileName().startsWith(u"profile-"_s));
     // Only the owner may look into a browser profile.
     struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(a).constData(), &st), 0);
+    QCOMPARE(::stat(a.path().constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0700));
-    QCOMPARE(QDir(a).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(first).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QLatin1StringView(ProfileStore::markerName)});
 
+    // Held: another claim gets a new one, and the sweep leaves both alone.
+    ProfileStore::Profile b = ProfileStore::claim(bytes(base));
+    QVERIFY(!b.isNull());
+    QVERIFY(text(b) != first);
+    ProfileStore::removeIdle(bytes(base));
+    QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(text(b)));
+
+    // Let go (its browser has ended): the next claim takes it over, not a new one.
+    a = {};
+    const ProfileStore::Profile again = ProfileStore::claim(bytes(base));
+    QCOMPARE(text(again), first);
+    QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
     touch(root.filePath(u"file"_s));
-    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"file/browser"_s))), QByteArray());
+    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"file/browser"_s))).isNull());
 }
 
-void TestProfileStore::createRefusesALinkedBase() {
+void TestProfileStore::claimRefusesALinkedBase() {
     QTemporaryDir root;
     const QString elsewhere = root.filePath(u"elsewhere"_s);
-    QVERIFY(QDir().mkpath(elsewhere));
+    makeProfile(elsewhere + u"/profile-idle"_s);
     QVERIFY(QFile::link(elsewhere, root.filePath(u"browser"_s)));
-    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser"_s))), QByteArray());
-    QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser/"_s))), QByteArray());
-    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"browser"_s))).isNull());
+    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"browser/"_s))).isNull());
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{u"profile-idle"_s});
+}
+
+// The browser leaves a metrics file at every start; taken over run after run, a profile
+// must not grow by one each time. Its own files stay.
+void TestProfileStore::takenOverProfileDropsOldMetrics() {
+    QTemporaryDir base;
+    const QString dir = base.filePath(u"profile-aaaaaa"_s);
+    makeProfile(dir);
+    QVERIFY(QDir().mkpath(dir + u"/BrowserMetrics"_s));
+    touch(dir + u"/BrowserMetrics/BrowserMetrics-1.pma"_s);
+    touch(dir + u"/BrowserMetrics/BrowserMetrics-2.pma"_s);
+
+    const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
+    QCOMPARE(text(profile), dir);
+    QVERIFY(QDir(dir + u"/BrowserMetrics"_s).isEmpty());
+    QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
 }
 
 // A cache folder named in Latin-1: the profile is made, and later swept, under that very
@@ -86,71 +135,161 @@ void TestProfileStore::keepsANameThatIsNotUtf8() {
     const QByteArray latin1 = bytes(root.path()) + QByteArray("/\xdc") + "bung";
     const QByteArray lookAlike = bytes(root.path()) + QByteArray("/\xef\xbf\xbd") + "bung";
     const QByteArray base = latin1 + "/browser";
-    const QByteArray profile = ProfileStore::create(base);
+    QByteArray profile = ProfileStore::claim(base).path();
     QVERIFY(profile.startsWith(base + "/profile-"));
     struct stat st;
     QCOMPARE(::stat(profile.constData(), &st), 0);
     QVERIFY(::stat(lookAlike.constData(), &st) != 0);
 
-    ProfileStore::removeStale(base, QDateTime::currentDateTime().addSecs(3600));
+    ProfileStore::removeIdle(base);
     QVERIFY(::stat(profile.constData(), &st) != 0);
 }
 
-void TestProfileStore::removeStale_data() {
-    // lock: the SingletonLock link's target, or empty for none; "{host}" and "{alive}"
-    // stand for this machine's name and the pid of a running process.
+void TestProfileStore::idle_data() {
+    // marked: the marker file is there (markerLink: a link in its place); lock: the
+    // SingletonLock link's target, or empty for none ("{host}" stands for this machine's
+    // name, "{alive}" for the pid of a running process, "{zombie}" for one that has ended
+    // but is not reaped); idle: taken over by a claim, and removed by the sweep.
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("markerLink");
     QTest::addColumn<QString>("lock");
-    QTest::addColumn<int>("ageSeconds");
-    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("claimedElsewhere");
+    QTest::addColumn<bool>("idle");
 
-    QTest::newRow("browser alive: kept")
-        << "profile-aaaaaa" << true << "{host}-{alive}" << 3600 << true;
-    QTest::newRow("browser gone, lock left behind: removed")
-        << "profile-bbbbbb" << true << "{host}-999999999" << 3600 << false;
-    QTest::newRow("no lock, untouched for long: removed")
-        << "profile-cccccc" << true << "" << 3600 << false;
-    QTest::newRow("no lock, just made: kept, its browser may be starting")
-        << "profile-dddddd" << true << "" << 5 << true;
-    QTest::newRow("lock of another machine: kept")
-        << "profile-eeeeee" << true << "other-host.example-1" << 3600 << true;
-    QTest::newRow("garbled lock: removed")
-        << "profile-ffffff" << true << "{host}-x" << 3600 << false;
-    QTest::newRow("no marker: kept, we did not make it")
-        << "profile-gggggg" << false << "" << 3600 << true;
-    QTest::newRow("other name: kept") << "photos" << true << "" << 3600 << true;
+    QTest::newRow("browser closed normally: idle")
+        << "profile-aaaaaa" << true << false << "" << false << true;
+    QTest::newRow("browser gone, lock left behind: idle")
+        << "profile-bbbbbb" << true << false << "{host}-999999999" << false << true;
+    QTest::newRow("garbled lock: idle")
+        << "profile-cccccc" << true << false << "{host}-x" << false << true;
+    QTest::newRow("browser ended, not yet reaped: idle")
+        << "profile-zzzzzz" << true << false << "{host}-{zombie}" << false << true;
+    QTest::newRow("browser alive: in use")
+        << "profile-dddddd" << true << false << "{host}-{alive}" << false << false;
+    QTest::newRow("lock of another machine: in use")
+        << "profile-eeeeee" << true << false << "other-host.example-1" << false << false;
+    QTest::newRow("claimed by another program, its browser not up yet: in use")
+        << "profile-ffffff" << true << false << "" << true << false;
+    QTest::newRow("no marker: not ours")
+        << "profile-gggggg" << false << false << "" << false << false;
+    QTest::newRow("marker a link: not ours")
+        << "profile-hhhhhh" << false << true << "" << false << false;
+    QTest::newRow("other name: not ours") << "photos" << true << false << "" << false << false;
 }
 
-void TestProfileStore::removeStale() {
+// Each row is run twice on the same folder: once claimed, once swept.
+void TestProfileStore::idle() {
     QFETCH(QString, name);
     QFETCH(bool, marked);
+    QFETCH(bool, markerLink);
     QFETCH(QString, lock);
-    QFETCH(int, ageSeconds);
-    QFETCH(bool, kept);
+    QFETCH(bool, claimedElsewhere);
+    QFETCH(bool, idle);
 
-    QTemporaryDir base;
-    const QString dir = base.filePath(name);
-    makeProfile(dir, marked);
-    if (!lock.isEmpty()) {
-        lock.replace(u"{host}"_s, QSysInfo::machineHostName());
-        lock.replace(u"{alive}"_s, QString::number(::getpid()));
-        QVERIFY(QFile::link(lock, dir + u"/SingletonLock"_s));
+    for (const bool sweep : {false, true}) {
+        QTemporaryDir base;
+        const QString dir = base.filePath(name);
+        makeProfile(dir, marked);
+        if (markerLink) {
+            touch(base.filePath(u"elsewhere"_s));
+            QVERIFY(QFile::link(base.filePath(u"elsewhere"_s),
+                                dir + u'/' + QLatin1StringView(ProfileStore::markerName)));
+        }
+        const Zombie zombie;
+        if (!lock.isEmpty()) {
+            QString target = lock;
+            target.replace(u"{host}"_s, QSysInfo::machineHostName());
+            target.replace(u"{alive}"_s, QString::number(::getpid()));
+            target.replace(u"{zombie}"_s, QString::number(zombie.pid));
+            QVERIFY(QFile::link(target, dir + u"/SingletonLock"_s));
+        }
+        ProfileStore::Profile other;
+        if (claimedElsewhere) {
+            other = ProfileStore::claim(bytes(base.path()));
+            QCOMPARE(text(other), dir);
+        }
+
+        if (sweep) {
+            ProfileStore::removeIdle(bytes(base.path()));
+            QCOMPARE(QFileInfo::exists(dir), !idle);
+        } else {
+            const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
+            QVERIFY(!profile.isNull());
+            QCOMPARE(text(profile) == dir, idle);
+            QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
+        }
     }
-    const QDateTime now = QFileInfo(dir).lastModified().addSecs(ageSeconds);
-
-    ProfileStore::removeStale(bytes(base.path()), now);
-    QCOMPARE(QFileInfo::exists(dir), kept);
 }
 
-// Each row puts a link where the sweep meets it; "outside" is a stale profile in every
+// Programs started together, on a base with fewer idle profiles than programs: each gets
+// a profile of its own, the idle ones taken over and the rest new.
+void TestProfileStore::programsStartedAtOnceNeverShare() {
+    QTemporaryDir base;
+    const int idleProfiles = 3, programs = 8;
+    for (int i = 0; i < idleProfiles; ++i)
+        makeProfile(base.filePath(u"profile-idle%1"_s.arg(i)));
+
+    int go[2], results[2], release[2];
+    QCOMPARE(::pipe(go), 0);
+    QCOMPARE(::pipe(results), 0);
+    QCOMPARE(::pipe(release), 0);
+    QList<pid_t> children;
+    for (int i = 0; i < programs; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            ::close(release[1]);
+            char c;
+            const bool started = ::read(go[0], &c, 1) == 0; // all at once: the parent lets go
+            const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
+            const QByteArray line = profile.path() + '\n';
+            const bool told = ::write(results[1], line.constData(), line.size()) == line.size();
+            const bool held = ::read(release[0], &c, 1) == 0; // until all have their own
+            ::_exit(started && told && held ? 0 : 1);
+        }
+        QVERIFY(pid > 0);
+        children << pid;
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    ::close(results[1]);
+    ::close(release[0]);
+    QByteArray all;
+    char buffer[4096];
+    while (all.count('\n') < programs) {
+        const ssize_t n = ::read(results[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        all.append(buffer, n);
+    }
+    ::close(release[1]);
+    ::close(results[0]);
+    for (const pid_t pid : children) {
+        int status = -1;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QCOMPARE(status, 0);
+    }
+
+    const QByteArrayList paths = all.trimmed().split('\n');
+    QCOMPARE(paths.size(), programs);
+    QSet<QByteArray> distinct(paths.cbegin(), paths.cend());
+    QCOMPARE(distinct.size(), programs);
+    QVERIFY(!distinct.contains(QByteArray()));
+    int takenOver = 0;
+    for (const QByteArray& path : paths)
+        takenOver += path.contains("/profile-idle");
+    QCOMPARE(takenOver, idleProfiles);
+}
+
+// Each row puts a link where the sweep meets it; "outside" is an idle profile in every
 // respect but its place, and must come through whole.
 void TestProfileStore::linksAreNeverFollowed_data() {
     QTest::addColumn<QString>("linkAt");   // relative to the root; the base is root/browser
-    QTest::addColumn<bool>("linkRemoved"); // the link itself is part of a stale profile
+    QTest::addColumn<bool>("linkRemoved"); // the link itself is part of an idle profile
     QTest::newRow("a profile swapped for a link to another folder")
         << "browser/profile-swapped" << false;
-    QTest::newRow("a link inside a stale profile") << "browser/profile-stale/Default/link" << true;
+    QTest::newRow("a link inside an idle profile") << "browser/profile-idle/Default/link" << true;
     QTest::newRow("the base itself a link") << "browser" << false;
 }
 
@@ -161,39 +300,43 @@ void TestProfileStore::linksAreNeverFollowed() {
     const QString outside = root.filePath(u"outside/profile-old"_s);
     makeProfile(outside);
     if (linkAt != u"browser")
-        makeProfile(root.filePath(u"browser/profile-stale"_s));
+        makeProfile(root.filePath(u"browser/profile-idle"_s));
     const QString link = root.filePath(linkAt);
     QVERIFY(QFile::link(linkAt == u"browser" ? root.filePath(u"outside"_s) : outside, link));
 
-    ProfileStore::removeStale(bytes(root.filePath(u"browser"_s)), anHourLater);
+    ProfileStore::removeIdle(bytes(root.filePath(u"browser"_s)));
     QVERIFY(QFileInfo::exists(outside + u"/Default/Preferences"_s));
     QVERIFY(QFileInfo::exists(outside + u'/' + QLatin1StringView(ProfileStore::markerName)));
     QCOMPARE(QFileInfo(link).isSymLink(), !linkRemoved);
-    // The sweep did run: the real stale profile beside the link is gone.
-    QVERIFY(!QFileInfo::exists(root.filePath(u"browser/profile-stale"_s)));
+    // The sweep did run: the real idle profile beside the link is gone.
+    QVERIFY(!QFileInfo::exists(root.filePath(u"browser/profile-idle"_s)));
 }
 
 void TestProfileStore::foreignOwnerRefused_data() {
     QTest::addColumn<QString>("owned"); // what belongs to another user
     QTest::newRow("the base folder") << "browser";
-    QTest::newRow("one profile") << "browser/profile-stale";
+    QTest::newRow("one profile") << "browser/profile-idle";
 }
 
-// Root is the one user who can meet folders of others in its cache; the sweep must
-// leave them alone all the same.
+// Root is the one user who can meet folders of others in its cache; it must leave them
+// alone all the same.
 void TestProfileStore::foreignOwnerRefused() {
     QFETCH(QString, owned);
     if (::geteuid() != 0)
         QSKIP("only root can give a folder to another user");
     QTemporaryDir root;
-    const QString profile = root.filePath(u"browser/profile-stale"_s);
+    const QString base = root.filePath(u"browser"_s);
+    const QString profile = root.filePath(u"browser/profile-idle"_s);
     makeProfile(profile);
     QCOMPARE(::chown(QFile::encodeName(root.filePath(owned)).constData(), 65534, 65534), 0);
 
-    ProfileStore::removeStale(bytes(root.filePath(u"browser"_s)), anHourLater);
+    ProfileStore::removeIdle(bytes(base));
     QVERIFY(QFileInfo::exists(profile + u"/Default/Preferences"_s));
+    const ProfileStore::Profile claimed = ProfileStore::claim(bytes(base));
     if (owned == u"browser")
-        QCOMPARE(ProfileStore::create(bytes(root.filePath(u"browser"_s))), QByteArray());
+        QVERIFY(claimed.isNull());
+    else
+        QVERIFY(!claimed.isNull() && text(claimed) != profile);
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
