@@ -1,5 +1,6 @@
 #include "app/accessible_roles.h"
 #include "calculator/calculator_window.h"
+#include "common/memory_reuse.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,7 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    reuseFreedMemory();
     // Every argument is the user's, so Qt sees none: it would take -reverse, -title,
     // -style and the like for itself. Any argument text asks for the help page; what it
     // says does not matter.

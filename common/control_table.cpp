@@ -6,6 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
+namespace {
+
+// A text box holds as much as is typed, pasted or written into it. QLineEdit keeps
+// 32,767 characters by default and cuts the rest silently.
+void liftLengthLimit(QLineEdit* edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+} // namespace
+
 ControlTable::ControlTable(QWidget* window, int widthTwips, int heightTwips) : window(window) {
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     window->setFont(regularFont());
@@ -41,6 +53,7 @@ void ControlTable::setUpLabel(QLabel* label, QStringView objectName, QStringView
 
 QLineEdit* ControlTable::edit(QStringView objectName, TwipsRect place, QStringView accessibleName) {
     auto* edit = new QLineEdit(window);
+    liftLengthLimit(edit);
     this->place(edit, objectName, place, accessibleName);
     return edit;
 }
@@ -49,6 +62,7 @@ QComboBox* ControlTable::comboBox(QStringView objectName, TwipsRect place,
                                   QStringView accessibleName) {
     auto* combo = new QComboBox(window);
     combo->setEditable(true);
+    liftLengthLimit(combo->lineEdit());
     // On Linux Qt names a combo box by its text and leaves the rest to the label; the
     // editor inside gets the full name.
     combo->lineEdit()->setAccessibleName(accessibleName.toString());
