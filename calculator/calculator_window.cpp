@@ -133,6 +133,13 @@ CalculatorWindow::CalculatorWindow(Clock clock, const QLocale& locale, QWidget* 
     connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::showHelpPage);
 }
 
+CalculatorWindow::~CalculatorWindow() {
+    // A rate box whose editor loses the focus while the controls are taken down picks
+    // the list item its text matches and reports it; by then no window is left to
+    // recalculate.
+    rateBox->disconnect(this);
+}
+
 void CalculatorWindow::prepare(bool showHelpFirst) {
     if (showHelpFirst)
         showHelp();

@@ -23,6 +23,7 @@ public:
     // Amounts are read and written as `locale` writes numbers.
     explicit CalculatorWindow(Clock clock = &CalculatorWindow::currentYear,
                               const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
+    ~CalculatorWindow() override;
 
     // Runs once before the window first appears: shows the help page first when
     // `showHelpFirst` (the program was started with an argument), proposes the rate
