@@ -1,6 +1,7 @@
 #include "browser/show_page.h"
 #include "calculator/calculator_window.h"
 #include "common/control_table.h"
+#include "common/memory_reuse.h"
 #include "help/show_help.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    reuseFreedMemory();
     // Every argument is the user's, so Qt sees none: it would take -reverse, -title,
     // -style and the like for itself. Any argument text asks for the help page; what it
     // says does not matter.

@@ -1,5 +1,6 @@
 #include "calculator/calculator_window.h"
 
+#include "calculator/amount_keys.h"
 #include "calculator/clipboard_holder.h"
 #include "calculator/window_role.h"
 #include "common/control_table.h"
@@ -57,9 +58,10 @@ int CalculatorWindow::currentYear() {
 }
 
 CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
-                                   QWidget* parent)
+                                   const QLocale& locale, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)) {
+      clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
+      locale(locale) {
     installCalculatorWindowRole();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MakerTexts::programName.toString());
@@ -97,6 +99,13 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     // four items in their order, and the text is what was typed.
     rateBox->setInsertPolicy(QComboBox::NoInsert);
     rateBox->setCompleter(nullptr);
+    // Amounts are digits and one mark, which need no shaping; skipping it saves most
+    // of the time a long amount takes to lay out and paint.
+    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
+        QFont font = edit->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        edit->setFont(font);
+    }
 
     QWidget* const focusOrder[] = {grossEdit,     rateBox,       netEdit,         taxEdit,
                                    okButton,      copyNetButton, copyGrossButton, infoButton,
@@ -104,19 +113,22 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     for (size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
-    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()})
-        edit->installEventFilter(this);
-    // Text that arrives without a key release (context-menu paste, middle-click,
-    // drag and drop) must update the other fields too, or a stale amount could be
-    // copied. The rules are idempotent, so running one again on the release is fine.
+    auto* keys = new AmountKeys(locale, this);
+    for (QWidget* field :
+         QList<QWidget*>{netEdit, taxEdit, grossEdit, rateBox, rateBox->lineEdit()})
+        field->installEventFilter(keys);
+    rateBox->lineEdit()->installEventFilter(this);
+    // A rule runs when the user has changed the field's text, and only then: by a key,
+    // or by the mouse (the context menu's paste and undo, the middle button, drag and
+    // drop), which no key release announces. A rule run on a key that changed nothing
+    // (Tab, the arrows, Ctrl+C) would read the field's rounded text and move the other
+    // amounts by a cent. The rules' own writes are no user edits and start no rule.
     connect(netEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromNet);
     connect(taxEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromTax);
     connect(grossEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromGross);
+    // A new rate, typed or picked, applies to the net amount.
     connect(rateBox, &QComboBox::editTextChanged, this, &CalculatorWindow::recalcFromNet);
     connect(rateBox, &QComboBox::activated, this, &CalculatorWindow::recalcFromNet);
-    // A field is marked as unreadable whatever changed its text.
-    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()})
-        connect(edit, &QLineEdit::textChanged, this, &CalculatorWindow::showMarks);
 
     connect(okButton, &QPushButton::clicked, this, &endProgram);
     connect(copyNetButton, &QPushButton::clicked, this, &CalculatorWindow::copyNet);
@@ -124,6 +136,13 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     connect(infoButton, &QPushButton::clicked, this, &CalculatorWindow::showInfo);
     connect(copyTaxButton, &QPushButton::clicked, this, &CalculatorWindow::copyTax);
     connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::showHelpPage);
+}
+
+CalculatorWindow::~CalculatorWindow() {
+    // A rate box whose editor loses the focus while the controls are taken down picks
+    // the list item its text matches and reports it; by then no window is left to
+    // recalculate.
+    rateBox->disconnect(this);
 }
 
 void CalculatorWindow::prepare(bool showHelpFirst) {
@@ -142,14 +161,6 @@ void CalculatorWindow::prepare(bool showHelpFirst) {
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == netEdit)
-            recalcFromNet();
-        else if (watched == taxEdit)
-            recalcFromTax();
-        else if (watched == grossEdit)
-            recalcFromGross();
-    }
     // The combo box hands its own palette to its editor when the palette changes,
     // which would take the rate's mark away.
     if (event->type() == QEvent::PaletteChange && watched == rateBox->lineEdit())
@@ -187,7 +198,7 @@ void CalculatorWindow::changeEvent(QEvent* event) {
 
 void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
     AmountTexts f = texts();
-    const WrittenAmounts written = rule(f, QLocale::system());
+    const WrittenAmounts written = rule(f, locale);
     apply(f);
     // The field a rule reads from is current: the others were just computed from it,
     // or could not be.
@@ -213,13 +224,12 @@ void CalculatorWindow::recalcFromGross() {
 }
 
 void CalculatorWindow::showMarks() {
-    if (!rateBox) // text set while the controls are still being made
+    if (!rateBox) // a palette change while the controls are still being made
         return;
-    const QLocale locale = QLocale::system();
     for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
         const QString text = edit->text();
         // An empty field is no error, and there is nothing in it to be out of date.
-        const bool unreadable = !text.isEmpty() && !toNumber(text, locale).has_value();
+        const bool unreadable = !text.isEmpty() && !isNumber(text, locale);
         const bool stale = !text.isEmpty() && staleEdits.contains(edit);
         markEdit(edit, palette(), unreadable, stale);
     }

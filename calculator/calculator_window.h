@@ -3,6 +3,7 @@
 #include "calculator/rules.h"
 #include "common/page_opener.h"
 
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 
@@ -10,8 +11,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The calculator window (object name "Form1"): the net, tax and gross amounts, the
-// rate box, a copy button beside each amount, "OK", "Hilfe" and "Wer macht so etwas?".
+// The calculator window: the net, tax and gross amounts, the rate box, a copy button
+// beside each amount, "OK", "Hilfe" and "Wer macht so etwas?". Tests and scripts find
+// its controls by their object names.
 class CalculatorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,26 +25,22 @@ public:
     using HelpShower = std::function<void()>;
 
     // app/main.cpp passes the real clock, help page and browser; tests their own.
+    // Amounts are read and written as `locale` writes numbers.
     CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
-                     QWidget* parent = nullptr);
+                     const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
+    ~CalculatorWindow() override;
 
     // Runs once before the window first appears: shows the help page first when
     // `showHelpFirst` (the program was started with an argument), proposes the rate
     // and puts the focus on the gross amount.
     void prepare(bool showHelpFirst);
 
-    QLineEdit* netEdit = nullptr;           // netto
-    QLineEdit* taxEdit = nullptr;           // steuer
-    QLineEdit* grossEdit = nullptr;         // brutto
-    QComboBox* rateBox = nullptr;           // steuersatz
-    QPushButton* okButton = nullptr;        // Command1
-    QPushButton* copyNetButton = nullptr;   // Command2
-    QPushButton* copyGrossButton = nullptr; // Command3
-    QPushButton* infoButton = nullptr;      // Command4
-    QPushButton* copyTaxButton = nullptr;   // Command5
-    QPushButton* helpButton = nullptr;      // Command6
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
-public slots:
+private slots:
     void recalcFromNet();
     void recalcFromTax();
     void recalcFromGross();
@@ -51,11 +49,6 @@ public slots:
     void copyGross();
     void showInfo();
     void showHelpPage();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
@@ -70,6 +63,17 @@ private:
     Clock clock;
     HelpShower showHelp;
     PageOpener openPage;
+    const QLocale locale;
+    QLineEdit* netEdit = nullptr;
+    QLineEdit* taxEdit = nullptr;
+    QLineEdit* grossEdit = nullptr;
+    QComboBox* rateBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* copyNetButton = nullptr;
+    QPushButton* copyGrossButton = nullptr;
+    QPushButton* infoButton = nullptr;
+    QPushButton* copyTaxButton = nullptr;
+    QPushButton* helpButton = nullptr;
     // The amount fields whose statement failed in the last rule run: their text was
     // computed from an earlier input, or typed, and no longer fits the others.
     QList<QLineEdit*> staleEdits;

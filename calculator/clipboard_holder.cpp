@@ -2,8 +2,71 @@
 
 #include "common/fatal.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Which client owns the clipboard, asked of the X server itself. Qt's own answer
+// (QClipboard::ownsClipboard) keeps the time it set the clipboard and ignores a
+// takeover stamped with a time no later than that, and it trusts a request the server
+// refused because another client's was stamped later. Two copies within the same
+// moment meet both cases, and the process that lost would hold on forever.
+class X11Clipboard : public QAbstractNativeEventFilter {
+public:
+    explicit X11Clipboard(xcb_connection_t* connection) : connection(connection) {
+        const char name[] = "CLIPBOARD";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                  nullptr),
+            &std::free);
+        atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // Whether a window of this process owns the clipboard now.
+    bool ownedHere() const {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom),
+                                          nullptr),
+            &std::free);
+        if (!reply || reply->owner == XCB_NONE)
+            return false;
+        // Every id a client makes carries the base the server gave its connection.
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        return (reply->owner & ~setup->resource_id_mask) == setup->resource_id_base;
+    }
+
+    // Any SelectionClear for the clipboard, whatever its time, makes the holder ask
+    // the server again once Qt has seen the event too.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR &&
+            reinterpret_cast<const xcb_selection_clear_event_t*>(event)->selection == atom)
+            QMetaObject::invokeMethod(
+                qApp, [this] { endUnlessOwner(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+    void endUnlessOwner() const {
+        if (!ownedHere())
+            QCoreApplication::exit(0);
+    }
+
+private:
+    xcb_connection_t* connection;
+    xcb_atom_t atom = XCB_ATOM_NONE;
+};
+
+} // namespace
 
 void copyAndEnd(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -24,8 +87,22 @@ void copyAndEnd(const QString& text) {
     }
     // No window is left, and none must end the program behind our back.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The holder ends as soon as it no longer holds the clipboard. The watch starts
+    // before the first look, so a loss is seen whether it came before or after it.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+        static X11Clipboard watch(x11->connection());
+        qApp->installNativeEventFilter(&watch);
+        watch.endUnlessOwner();
+        return;
+    }
+    // Elsewhere (Wayland) Qt hears of the loss itself: the compositor cancels the
+    // data source, which Qt reports as a change.
     QObject::connect(clipboard, &QClipboard::changed, clipboard, [clipboard](QClipboard::Mode m) {
         if (m == QClipboard::Clipboard && !clipboard->ownsClipboard())
             QCoreApplication::exit(0);
     });
+    if (!clipboard->ownsClipboard())
+        QCoreApplication::exit(0);
 }

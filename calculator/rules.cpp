@@ -78,14 +78,23 @@ bool store(QString& target, const Number& value, const QLocale& locale) {
     return true;
 }
 
+// What a field holds after statement 1 computed `written` for it (already in whole
+// cents): that value, which its new text reads back as exactly, or, when the
+// statement failed, the old text's. Reading a long amount back would cost as much as
+// the rest of the rule.
+Number fieldAfter(const Number& written, const QString& text, const QLocale& locale) {
+    return written ? written : toNumber(text, locale);
+}
+
 } // namespace
 
 WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale) {
     const Number rate = toNumber(texts.rate, locale);
     const Number net = toNumber(texts.net, locale);
     WrittenAmounts written;
-    written.tax = store(texts.tax, quotientInCents(product(net, rate), hundred), locale);
-    written.gross = store(texts.gross, sum(toNumber(texts.tax, locale), net), locale);
+    const Number tax = quotientInCents(product(net, rate), hundred);
+    written.tax = store(texts.tax, tax, locale);
+    written.gross = store(texts.gross, sum(fieldAfter(tax, texts.tax, locale), net), locale);
     return written;
 }
 
@@ -93,8 +102,9 @@ WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale) {
     const Number rate = toNumber(texts.rate, locale);
     const Number tax = toNumber(texts.tax, locale);
     WrittenAmounts written;
-    written.net = store(texts.net, quotientInCents(product(tax, hundred), rate), locale);
-    written.gross = store(texts.gross, sum(tax, toNumber(texts.net, locale)), locale);
+    const Number net = quotientInCents(product(tax, hundred), rate);
+    written.net = store(texts.net, net, locale);
+    written.gross = store(texts.gross, sum(tax, fieldAfter(net, texts.net, locale)), locale);
     return written;
 }
 
@@ -102,7 +112,8 @@ WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale) {
     const Number rate = toNumber(texts.rate, locale);
     const Number gross = toNumber(texts.gross, locale);
     WrittenAmounts written;
-    written.net = store(texts.net, quotientInCents(gross, grossPerNet(rate)), locale);
-    written.tax = store(texts.tax, difference(gross, toNumber(texts.net, locale)), locale);
+    const Number net = quotientInCents(gross, grossPerNet(rate));
+    written.net = store(texts.net, net, locale);
+    written.tax = store(texts.tax, difference(gross, fieldAfter(net, texts.net, locale)), locale);
     return written;
 }

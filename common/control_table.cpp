@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 // Qt presents a drawn line as a frame, which screen readers take for a window of its
@@ -19,6 +21,12 @@ QAccessibleInterface* accessibleLine(const QString& className, QObject* object) 
     if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
         return new QAccessibleWidget(frame, QAccessible::Separator);
     return nullptr;
+}
+
+// A text box holds as much as is typed, pasted or written into it. QLineEdit keeps
+// 32,767 characters by default and cuts the rest silently.
+void liftLengthLimit(QLineEdit* edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -66,6 +74,7 @@ void ControlTable::setUpLabel(QLabel* label, QStringView objectName, QStringView
 
 QLineEdit* ControlTable::edit(QStringView objectName, TwipsRect place, QStringView accessibleName) {
     auto* edit = new QLineEdit(window);
+    liftLengthLimit(edit);
     this->place(edit, objectName, place, accessibleName);
     return edit;
 }
@@ -77,6 +86,7 @@ QComboBox* ControlTable::comboBox(QStringView objectName, TwipsRect place,
     // itself, only to have it replaced.
     this->place(combo, objectName, place, accessibleName);
     combo->setEditable(true);
+    liftLengthLimit(combo->lineEdit());
     // On Linux Qt names a combo box by its text and leaves the rest to the label; the
     // editor inside gets the full name.
     combo->lineEdit()->setAccessibleName(accessibleName.toString());

@@ -18,7 +18,9 @@ char32_t zeroOf(const QLocale& locale) {
 
 // Cuts `prefix` off the front of `rest`; false when `rest` does not start with it.
 bool take(QStringView& rest, QStringView prefix) {
-    if (prefix.isEmpty() || !rest.startsWith(prefix))
+    // The first unit decides almost always, and this runs once per digit.
+    if (prefix.isEmpty() || rest.isEmpty() || rest.front() != prefix.front() ||
+        !rest.startsWith(prefix))
         return false;
     rest = rest.mid(prefix.size());
     return true;
@@ -54,28 +56,35 @@ mpz_class wholeCents(const mpq_class& x) {
     return cents;
 }
 
-} // namespace
+// A number as typed: its digits in ASCII, without the separator, and where the
+// separator stood.
+struct TypedNumber {
+    std::string digits;
+    qsizetype decimals = 0; // digits after the separator
+    bool negative = false;
+};
 
-std::optional<mpq_class> toNumber(const QString& text, const QLocale& locale) {
+// Reads the form toNumber accepts without converting it, which is the costly part
+// for a long amount.
+std::optional<TypedNumber> scan(const QString& text, const QLocale& locale) {
     QStringView rest = QStringView(text).trimmed();
 
     // The locale's own signs first: some carry a direction mark before the hyphen.
-    bool negative = false;
+    TypedNumber typed;
     const QString minuses[] = {locale.negativeSign(), QStringLiteral("-"), QString(QChar(0x2212))};
     for (const QString& minus : minuses) {
         if (take(rest, minus)) {
-            negative = true;
+            typed.negative = true;
             break;
         }
     }
-    if (!negative && !take(rest, locale.positiveSign()))
+    if (!typed.negative && !take(rest, locale.positiveSign()))
         take(rest, u"+");
 
     const QString decimal = locale.decimalPoint();
     const char32_t zero = zeroOf(locale);
-    std::string digits; // ASCII, for GMP
-    digits.reserve(size_t(rest.size()) + 1);
-    qsizetype decimals = -1; // digits after the separator, -1 while none seen
+    typed.digits.reserve(size_t(rest.size()) + 1);
+    qsizetype decimals = -1; // -1 while no separator has been seen
     while (!rest.isEmpty()) {
         if (decimals < 0 && take(rest, decimal)) {
             decimals = 0;
@@ -85,23 +94,35 @@ std::optional<mpq_class> toNumber(const QString& text, const QLocale& locale) {
         const int d = digitAt(rest, zero, units);
         if (d < 0)
             return std::nullopt;
-        digits += char('0' + d);
+        typed.digits += char('0' + d);
         if (decimals >= 0)
             ++decimals;
         rest = rest.mid(units);
     }
-    if (digits.empty())
+    if (typed.digits.empty())
         return std::nullopt;
+    typed.decimals = std::max<qsizetype>(decimals, 0);
+    return typed;
+}
 
-    mpz_class numerator(digits, 10);
-    if (negative)
+} // namespace
+
+std::optional<mpq_class> toNumber(const QString& text, const QLocale& locale) {
+    const std::optional<TypedNumber> typed = scan(text, locale);
+    if (!typed)
+        return std::nullopt;
+    mpz_class numerator(typed->digits, 10);
+    if (typed->negative)
         numerator = -numerator;
     mpz_class denominator;
-    mpz_ui_pow_ui(denominator.get_mpz_t(), 10,
-                  static_cast<unsigned long>(std::max<qsizetype>(decimals, 0)));
+    mpz_ui_pow_ui(denominator.get_mpz_t(), 10, static_cast<unsigned long>(typed->decimals));
     mpq_class value(numerator, denominator);
     value.canonicalize();
     return value;
+}
+
+bool isNumber(const QString& text, const QLocale& locale) {
+    return scan(text, locale).has_value();
 }
 
 mpq_class roundToCents(const mpq_class& x) {
@@ -120,20 +141,24 @@ QString toAmountText(const mpq_class& x, const QLocale& locale) {
         digits.insert(0, 3 - digits.size(), '0');
 
     const char32_t zero = zeroOf(locale);
-    QString text;
-    text.reserve(qsizetype(digits.size()) * 2 + 8);
-    if (negative)
-        text += locale.negativeSign();
+    const qsizetype unitsPerDigit = QChar::requiresSurrogates(zero) ? 2 : 1;
+    const QString sign = negative ? locale.negativeSign() : QString();
+    const QString decimal = locale.decimalPoint();
+    // Filled in place: appending a long amount's digits one by one costs as much as
+    // converting it.
+    QString text(sign.size() + qsizetype(digits.size()) * unitsPerDigit + decimal.size(),
+                 Qt::Uninitialized);
+    QChar* out = std::copy(sign.cbegin(), sign.cend(), text.data());
     const size_t point = digits.size() - 2;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i == point)
-            text += locale.decimalPoint();
+            out = std::copy(decimal.cbegin(), decimal.cend(), out);
         const char32_t digit = zero + char32_t(digits[i] - '0');
-        if (QChar::requiresSurrogates(digit)) {
-            text += QChar(QChar::highSurrogate(digit));
-            text += QChar(QChar::lowSurrogate(digit));
+        if (unitsPerDigit == 2) {
+            *out++ = QChar(QChar::highSurrogate(digit));
+            *out++ = QChar(QChar::lowSurrogate(digit));
         } else {
-            text += QChar(char16_t(digit));
+            *out++ = QChar(char16_t(digit));
         }
     }
     return text;

@@ -21,6 +21,9 @@
 // that way. Empty or anything else: no value.
 std::optional<mpq_class> toNumber(const QString& text, const QLocale& locale);
 
+// Whether toNumber reads `text`, at a fraction of its cost on a long amount.
+bool isNumber(const QString& text, const QLocale& locale);
+
 // Rounds to whole cents, an exact half going to the even neighbour (12.5 ct -> 12 ct).
 mpq_class roundToCents(const mpq_class& x);
 

@@ -89,3 +89,29 @@ press "$WID" Command1
 wait_exit "$APP_PID" 5 || fail "OK did not end the program"
 [ "$(clipboard)" = "done" ] || fail "OK changed the clipboard"
 pass "OK ends the program"
+
+# The keyboard copies the mouse's cents: Tab passes the computed fields on its way to
+# net's "Kopieren" and must not recalculate from their rounded texts. The text is read
+# after the program has ended, from a clipboard manager that took it over.
+
+# A clipboard manager takes the text over from the program, which then ends.
+hand_over() {
+    clipboard | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    PIDS+=($!)
+    wait_exit "$APP_PID" 5 || fail "the program did not end after a manager took the clipboard"
+}
+open_calculator de_DE.UTF-8
+xdotool type --delay 30 "100"
+press "$WID" Command2
+wait_window_gone "$TITLE" || fail "the window stayed after Kopieren"
+hand_over
+by_mouse=$(clipboard)
+open_calculator de_DE.UTF-8
+xdotool type --delay 30 "100"
+xdotool key --delay 30 Tab Tab Tab Tab Tab space
+wait_window_gone "$TITLE" || fail "the window stayed after Space on Kopieren"
+hand_over
+by_keys=$(clipboard)
+[ "$by_mouse" = "84,03" ] || fail "the mouse copied '$by_mouse', expected 84,03"
+[ "$by_keys" = "$by_mouse" ] || fail "the keyboard copied '$by_keys', the mouse '$by_mouse'"
+pass "Tab x5 and Space copy the net 84,03 the mouse copies"

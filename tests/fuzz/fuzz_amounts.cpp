@@ -4,6 +4,7 @@
 // spells the four field texts net|tax|gross|rate in a small alphabet that reaches the
 // interesting characters quickly (see decode()). Beyond crashes and sanitizer reports
 // it checks what must hold for every input:
+//   - isNumber says whether toNumber reads a text;
 //   - a number read is written so that it reads back as itself rounded to the cent,
 //     and the rounding is half to even at the cent;
 //   - a rule never writes the field being edited or the rate, changes only the fields
@@ -292,6 +293,8 @@ void compareWithReference(int rule, const std::array<QString, 4>& before,
 
 void checkNumber(const QString& text, const QLocale& locale) {
     const std::optional<mpq_class> value = toNumber(text, locale);
+    check(isNumber(text, locale) == value.has_value(), "isNumber and toNumber disagree", locale,
+          text);
     if (!value)
         return;
     const mpq_class rounded = roundToCents(*value);

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,10 +27,12 @@ private slots:
     void startUp();
     void typedKeysRecalculate_data();
     void typedKeysRecalculate();
-    void navigationKeyRecalculates();
+    void keysLeaveTheAmounts_data();
+    void keysLeaveTheAmounts();
+    void longAmountStaysWhole();
     void typedRateRecalculates();
     void pickedRateRecalculates();
-    void pasteWithoutKeyRecalculates();
+    void mouseTextRecalculates();
     void rateListTakesNoTypedValue();
     void focusOrder();
     void copyEmptyFieldPutsEmptyTextAndEnds();
@@ -40,16 +44,36 @@ private slots:
 
 private:
     std::unique_ptr<CalculatorWindow> window;
-    void start(int year);
+    // The window's controls, found by their object names.
+    QLineEdit* netEdit = nullptr;
+    QLineEdit* taxEdit = nullptr;
+    QLineEdit* grossEdit = nullptr;
+    QComboBox* rateBox = nullptr;
+    QPushButton* button(const char* objectName) const;
+    QStringList amounts() const;
+    void start(int year, const QLocale& locale = QLocale::system());
 };
 
-void TestCalculatorWindow::start(int year) {
+void TestCalculatorWindow::start(int year, const QLocale& locale) {
     // No help page and no browser: these tests stay inside the window.
     window = std::make_unique<CalculatorWindow>([year] { return year; }, [] {},
-                                                [](const QString&, bool) {});
+                                                [](const QString&, bool) {}, locale);
+    netEdit = window->findChild<QLineEdit*>(QStringLiteral("netto"));
+    taxEdit = window->findChild<QLineEdit*>(QStringLiteral("steuer"));
+    grossEdit = window->findChild<QLineEdit*>(QStringLiteral("brutto"));
+    rateBox = window->findChild<QComboBox*>(QStringLiteral("steuersatz"));
+    QVERIFY(netEdit && taxEdit && grossEdit && rateBox);
     window->prepare(false);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+QPushButton* TestCalculatorWindow::button(const char* objectName) const {
+    return window->findChild<QPushButton*>(QLatin1StringView(objectName));
+}
+
+QStringList TestCalculatorWindow::amounts() const {
+    return {netEdit->text(), taxEdit->text(), grossEdit->text()};
 }
 
 void TestCalculatorWindow::init() {
@@ -73,13 +97,13 @@ void TestCalculatorWindow::startUp() {
     QFETCH(QString, rate);
     QFETCH(QStringList, list);
     start(year);
-    QCOMPARE(window->rateBox->currentText(), rate);
+    QCOMPARE(rateBox->currentText(), rate);
     QStringList items;
-    for (int i = 0; i < window->rateBox->count(); ++i)
-        items << window->rateBox->itemText(i);
+    for (int i = 0; i < rateBox->count(); ++i)
+        items << rateBox->itemText(i);
     QCOMPARE(items, list);
-    QCOMPARE(QApplication::focusWidget(), window->grossEdit);
-    for (QLineEdit* e : {window->netEdit, window->taxEdit, window->grossEdit})
+    QCOMPARE(QApplication::focusWidget(), grossEdit);
+    for (QLineEdit* e : {netEdit, taxEdit, grossEdit})
         QVERIFY(e->text().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
     QCOMPARE(window->size(), QSize(256, 162));
@@ -107,72 +131,182 @@ void TestCalculatorWindow::typedKeysRecalculate() {
     auto* edit = window->findChild<QLineEdit*>(field);
     edit->setFocus();
     QTest::keyClicks(edit, typed);
-    QCOMPARE(
-        QStringList({window->netEdit->text(), window->taxEdit->text(), window->grossEdit->text()}),
-        expected);
+    QCOMPARE(QStringList({netEdit->text(), taxEdit->text(), grossEdit->text()}), expected);
     // The field being edited keeps its cursor where typing left it.
     QCOMPARE(edit->cursorPosition(), typed.size());
 }
 
-void TestCalculatorWindow::navigationKeyRecalculates() {
-    // A value set behind the window's back shows up at the next key release,
-    // even of a key that changes no text.
-    window->netEdit->setText(QStringLiteral("200"));
-    QVERIFY(window->taxEdit->text().isEmpty());
-    QTest::keyClick(window->netEdit, Qt::Key_Left);
-    QCOMPARE(window->taxEdit->text(), QStringLiteral("38,00"));
-    QCOMPARE(window->grossEdit->text(), QStringLiteral("238,00"));
+// Each row: the locale, then steps from the focus in the gross field, each a key
+// pressed and released as the window system delivers them, to whichever control has
+// the focus at that moment ("Tab", "Ctrl+C", "Alt+N", "Num+." for the keypad's decimal
+// key), or "=TEXT" to type TEXT, "@NAME" to put the focus on a control, "clip:TEXT" to
+// put TEXT on the clipboard; then the net, tax and gross texts the steps leave. Rate 19.
+void TestCalculatorWindow::keysLeaveTheAmounts_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected"); // netto, steuer, brutto
+
+    const QStringList from100{"84,03", "15,97", "100"};
+    QTest::newRow("typing recalculates, the typed field stays as typed")
+        << "de_DE" << QStringList{"=100"} << from100;
+    QTest::newRow("Backspace recalculates")
+        << "de_DE" << QStringList{"=1000", "Backspace"} << from100;
+    QTest::newRow("Delete recalculates")
+        << "de_DE" << QStringList{"=1100", "Home", "Right", "Delete"} << from100;
+    QTest::newRow("cut recalculates")
+        << "de_DE" << QStringList{"=1000", "Shift+Left", "Ctrl+X"} << from100;
+    QTest::newRow("paste recalculates")
+        << "de_DE" << QStringList{"=5", "clip:119", "Ctrl+A", "Ctrl+V"}
+        << QStringList{"100,00", "19,00", "119"};
+    QTest::newRow("undo recalculates")
+        << "de_DE" << QStringList{"=100", "Backspace", "Ctrl+Z"} << from100;
+    QTest::newRow("redo recalculates")
+        << "de_DE" << QStringList{"=100", "Backspace", "Ctrl+Z", "Ctrl+Shift+Z"}
+        << QStringList{"8,40", "1,60", "10"};
+    // A rule run from a rounded result would move the amounts by a cent: from the net
+    // 84,03 the gross becomes 100,00, from the tax 15,97 the net 84,05.
+    QTest::newRow("Tab and Shift+Tab through every field change nothing")
+        << "de_DE"
+        << QStringList{"=100", "Tab", "Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab", "Shift+Tab"}
+        << from100;
+    QTest::newRow("End, Home and the arrows in a computed field change nothing")
+        << "de_DE" << QStringList{"=100", "@netto", "End", "Home", "Right", "Left", "Up", "Down"}
+        << from100;
+    QTest::newRow("Shift, Ctrl+C and Ctrl+A in a computed field change nothing")
+        << "de_DE" << QStringList{"=100", "@steuer", "Shift", "Ctrl+C", "Ctrl+A", "Ctrl+C"}
+        << from100;
+    QTest::newRow("Alt, Meta and Ctrl with a letter type nothing in a computed field")
+        << "de_DE" << QStringList{"=100", "@netto", "Alt+N", "Alt+Shift+N", "Meta+N", "Ctrl+N"}
+        << from100;
+    QTest::newRow("Alt with a letter or digit types nothing in the typed field")
+        << "de_DE" << QStringList{"=100", "Alt+N", "Alt+1", "End", "Backspace", "=0"} << from100;
+    QTest::newRow("Ctrl+Alt, as AltGr may come, types its character")
+        << "de_DE" << QStringList{"=1", "Ctrl+Alt+@"} << QStringList{"0,84", "0,16", "1@"};
+    QTest::newRow("keypad decimal key under German settings types a comma")
+        << "de_DE" << QStringList{"=12", "Num+.", "=5"} << QStringList{"10,50", "2,00", "12,5"};
+    QTest::newRow("keypad decimal key on a German layout under English settings types a point")
+        << "en_US" << QStringList{"=12", "Num+,", "=5"} << QStringList{"10.50", "2.00", "12.5"};
+    QTest::newRow("keypad decimal key under English settings stays a point")
+        << "en_US" << QStringList{"=12", "Num+.", "=5"} << QStringList{"10.50", "2.00", "12.5"};
+    QTest::newRow("keypad decimal key in the rate box")
+        << "de_DE" << QStringList{"@netto", "=100", "@steuersatz", "Ctrl+A", "=7", "Num+.", "=5"}
+        << QStringList{"100", "7,50", "107,50"};
+    QTest::newRow("Alt with a letter types nothing in the rate box")
+        << "de_DE" << QStringList{"@netto", "=100", "@steuersatz", "Ctrl+A", "Alt+N", "=7"}
+        << QStringList{"100", "7,00", "107,00"};
+}
+
+void TestCalculatorWindow::keysLeaveTheAmounts() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    start(2026, QLocale(locale));
+
+    for (const QString& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable(step));
+        if (step.startsWith(u'=')) {
+            QTest::keyClicks(focus, step.mid(1));
+        } else if (step.startsWith(u'@')) {
+            auto* control = window->findChild<QWidget*>(step.mid(1));
+            QVERIFY2(control, qPrintable(step));
+            control->setFocus();
+        } else if (step.startsWith(u"clip:")) {
+            QGuiApplication::clipboard()->setText(step.mid(5));
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(step);
+            QVERIFY2(sequence.count() == 1, qPrintable(step));
+            const QKeyCombination key = sequence[0];
+            // The release goes to where the press has moved the focus, as on a desktop.
+            QTest::keyPress(focus, key.key(), key.keyboardModifiers());
+            QTest::keyRelease(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        }
+    }
+    QCOMPARE(amounts(), expected);
+}
+
+void TestCalculatorWindow::longAmountStaysWhole() {
+    // Past QLineEdit's usual 32,767 characters, in the field and in what the rule writes.
+    const QString zeros(39997, u'0');
+    QGuiApplication::clipboard()->setText(u'1' + zeros + QStringLiteral(",00"));
+    netEdit->setFocus();
+    QTest::keyClick(netEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(netEdit->text().size(), 40001);
+    QCOMPARE(taxEdit->text(), QStringLiteral("19") + zeros.mid(2) + QStringLiteral(",00"));
+    QCOMPARE(grossEdit->text(), QStringLiteral("119") + zeros.mid(2) + QStringLiteral(",00"));
+    // Typing into it still recalculates: 21 and the zeros.
+    QTest::keyClick(netEdit, Qt::Key_Home);
+    QTest::keyClick(netEdit, Qt::Key_2);
+    QCOMPARE(taxEdit->text(), QStringLiteral("399") + zeros.mid(2) + QStringLiteral(",00"));
+    QCOMPARE(grossEdit->text(), QStringLiteral("2499") + zeros.mid(2) + QStringLiteral(",00"));
 }
 
 void TestCalculatorWindow::typedRateRecalculates() {
-    QTest::keyClicks(window->netEdit, QStringLiteral("100"));
-    window->rateBox->setFocus();
-    window->rateBox->lineEdit()->selectAll();
-    QTest::keyClicks(window->rateBox, QStringLiteral("7"));
-    QCOMPARE(window->rateBox->currentText(), QStringLiteral("7"));
-    QCOMPARE(window->taxEdit->text(), QStringLiteral("7,00"));
-    QCOMPARE(window->grossEdit->text(), QStringLiteral("107,00"));
+    QTest::keyClicks(netEdit, QStringLiteral("100"));
+    rateBox->setFocus();
+    rateBox->lineEdit()->selectAll();
+    QTest::keyClicks(rateBox, QStringLiteral("7"));
+    QCOMPARE(rateBox->currentText(), QStringLiteral("7"));
+    QCOMPARE(taxEdit->text(), QStringLiteral("7,00"));
+    QCOMPARE(grossEdit->text(), QStringLiteral("107,00"));
     // Emptying the rate fails the tax statement; the gross follows the old tax.
-    QTest::keyClick(window->rateBox, Qt::Key_Backspace);
-    QCOMPARE(window->taxEdit->text(), QStringLiteral("7,00"));
+    QTest::keyClick(rateBox, Qt::Key_Backspace);
+    QCOMPARE(taxEdit->text(), QStringLiteral("7,00"));
 }
 
 void TestCalculatorWindow::pickedRateRecalculates() {
-    QTest::keyClicks(window->netEdit, QStringLiteral("100"));
-    QCOMPARE(window->grossEdit->text(), QStringLiteral("119,00"));
-    window->rateBox->showPopup();
-    QAbstractItemView* view = window->rateBox->view();
+    QTest::keyClicks(netEdit, QStringLiteral("100"));
+    QCOMPARE(grossEdit->text(), QStringLiteral("119,00"));
+    rateBox->showPopup();
+    QAbstractItemView* view = rateBox->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QRect item = view->visualRect(window->rateBox->model()->index(2, 0));
+    const QRect item = view->visualRect(rateBox->model()->index(2, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(window->rateBox->currentText(), QStringLiteral("0"));
-    QCOMPARE(window->taxEdit->text(), QStringLiteral("0,00"));
-    QCOMPARE(window->grossEdit->text(), QStringLiteral("100,00"));
+    QCOMPARE(rateBox->currentText(), QStringLiteral("0"));
+    QCOMPARE(taxEdit->text(), QStringLiteral("0,00"));
+    QCOMPARE(grossEdit->text(), QStringLiteral("100,00"));
 }
 
-void TestCalculatorWindow::pasteWithoutKeyRecalculates() {
+void TestCalculatorWindow::mouseTextRecalculates() {
+    // Text dragged from another application and dropped into the net field.
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("200"));
+    const QPoint inside = netEdit->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(netEdit, &enter);
+    QDropEvent drop(inside, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(netEdit, &drop);
+    QCOMPARE(amounts(), QStringList({"200", "38,00", "238,00"}));
+
     QGuiApplication::clipboard()->setText(QStringLiteral("119"));
-    window->grossEdit->setFocus();
-    window->grossEdit->paste(); // what the context menu's "Paste" does
-    QCOMPARE(window->netEdit->text(), QStringLiteral("100,00"));
-    QCOMPARE(window->taxEdit->text(), QStringLiteral("19,00"));
+    grossEdit->setFocus();
+    grossEdit->selectAll();
+    grossEdit->paste(); // what the context menu's "Paste" does
+    QCOMPARE(amounts(), QStringList({"100,00", "19,00", "119"}));
 }
 
 void TestCalculatorWindow::rateListTakesNoTypedValue() {
-    window->rateBox->setFocus();
-    window->rateBox->lineEdit()->selectAll();
-    QTest::keyClicks(window->rateBox, QStringLiteral("1"));
+    rateBox->setFocus();
+    rateBox->lineEdit()->selectAll();
+    QTest::keyClicks(rateBox, QStringLiteral("1"));
     // No completion from "19": the text is what was typed.
-    QCOMPARE(window->rateBox->currentText(), QStringLiteral("1"));
-    QTest::keyClick(window->rateBox, Qt::Key_Return);
-    QCOMPARE(window->rateBox->count(), 4);
+    QCOMPARE(rateBox->currentText(), QStringLiteral("1"));
+    QTest::keyClick(rateBox, Qt::Key_Return);
+    QCOMPARE(rateBox->count(), 4);
 }
 
 void TestCalculatorWindow::focusOrder() {
-    const QList<QWidget*> expected{
-        window->grossEdit,     window->rateBox,       window->netEdit,         window->taxEdit,
-        window->okButton,      window->copyNetButton, window->copyGrossButton, window->infoButton,
-        window->copyTaxButton, window->helpButton,    window->grossEdit};
+    const QList<QWidget*> expected{grossEdit,
+                                   rateBox,
+                                   netEdit,
+                                   taxEdit,
+                                   button("Command1"),
+                                   button("Command2"),
+                                   button("Command3"),
+                                   button("Command4"),
+                                   button("Command5"),
+                                   button("Command6"),
+                                   grossEdit};
     QCOMPARE(QApplication::focusWidget(), expected.first());
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -182,7 +316,7 @@ void TestCalculatorWindow::focusOrder() {
 
 void TestCalculatorWindow::copyEmptyFieldPutsEmptyTextAndEnds() {
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
-    QTest::mouseClick(window->copyNetButton, Qt::LeftButton);
+    QTest::mouseClick(button("Command2"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QVERIFY(!window->isVisible());
 }
@@ -229,12 +363,11 @@ void TestCalculatorWindow::marksFollowTheKeys() {
     QFETCH(QString, marks);
     QFETCH(QStringList, texts);
 
-    QLineEdit* const edits[] = {window->netEdit, window->taxEdit, window->grossEdit,
-                                window->rateBox->lineEdit()};
+    QLineEdit* const edits[] = {netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
     for (const QString& step : steps) {
         const QString field = step.section(QRegularExpression(QStringLiteral("[:=]")), 0, 0);
-        QLineEdit* edit = field == u"steuersatz" ? window->rateBox->lineEdit()
-                                                 : window->findChild<QLineEdit*>(field);
+        QLineEdit* edit =
+            field == u"steuersatz" ? rateBox->lineEdit() : window->findChild<QLineEdit*>(field);
         QVERIFY2(edit, qPrintable(step));
         edit->setFocus();
         if (step.at(field.size()) == u'=')
@@ -270,9 +403,9 @@ void TestCalculatorWindow::marksFollowTheKeys() {
 }
 
 void TestCalculatorWindow::marksFollowThePalette() {
-    QTest::keyClicks(window->netEdit, QStringLiteral("12a"));
-    window->rateBox->lineEdit()->selectAll();
-    QTest::keyClicks(window->rateBox, QStringLiteral("1.9"));
+    QTest::keyClicks(netEdit, QStringLiteral("12a"));
+    rateBox->lineEdit()->selectAll();
+    QTest::keyClicks(rateBox, QStringLiteral("1.9"));
     const QPalette light = QApplication::palette();
     QPalette dark = light;
     dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
@@ -281,16 +414,15 @@ void TestCalculatorWindow::marksFollowThePalette() {
     // The application posts the change to its windows.
     QApplication::setPalette(dark);
     QCoreApplication::processEvents();
-    const QColor red = window->netEdit->palette().color(QPalette::Text);
-    const QColor dimmed = window->taxEdit->palette().color(QPalette::Text);
-    const QColor rateRed = window->rateBox->lineEdit()->palette().color(QPalette::Text);
+    const QColor red = netEdit->palette().color(QPalette::Text);
+    const QColor dimmed = taxEdit->palette().color(QPalette::Text);
+    const QColor rateRed = rateBox->lineEdit()->palette().color(QPalette::Text);
     QApplication::setPalette(light);
     QCoreApplication::processEvents();
     QVERIFY2(contrastRatio(red, dark.color(QPalette::Base)) >= 4.5, qPrintable(red.name()));
     QCOMPARE(dimmed, QColor(0x7f, 0x7f, 0x7f));
     QCOMPARE(rateRed, red);
-    QCOMPARE(window->netEdit->palette().color(QPalette::Text),
-             errorTextColor(light.color(QPalette::Base)));
+    QCOMPARE(netEdit->palette().color(QPalette::Text), errorTextColor(light.color(QPalette::Base)));
 }
 
 void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame_data() {

@@ -165,8 +165,11 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     calculator.prepare(false);
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    auto* netEdit = calculator.findChild<QLineEdit*>(QStringLiteral("netto"));
+    auto* infoButton = calculator.findChild<QPushButton*>(QStringLiteral("Command4"));
+    QVERIFY(netEdit && infoButton);
     PressCounter counter;
-    calculator.netEdit->installEventFilter(&counter);
+    netEdit->installEventFilter(&counter);
 
     struct Seen {
         QWidget* modal = nullptr;
@@ -185,7 +188,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
                 seen.modal = QApplication::activeModalWidget();
                 seen.version = shown->versionLabel->text();
                 seen.windows = int(calculator.findChildren<InfoDialog*>().size());
-                QTest::mouseClick(calculator.netEdit, Qt::LeftButton);
+                QTest::mouseClick(netEdit, Qt::LeftButton);
                 seen.pressesOnCalculator = counter.presses;
                 step(shown);
                 seen.hiddenByItsKey = !shown->isVisible();
@@ -193,7 +196,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
             if (shown)
                 shown->hide();
         });
-        QTest::mouseClick(calculator.infoButton, Qt::LeftButton);
+        QTest::mouseClick(infoButton, Qt::LeftButton);
         return seen;
     };
 
@@ -217,7 +220,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     QVERIFY2(second.hiddenByItsKey, "Zurück did not hide the window");
 
     // The same click reaches the calculator once the window is gone.
-    QTest::mouseClick(calculator.netEdit, Qt::LeftButton);
+    QTest::mouseClick(netEdit, Qt::LeftButton);
     QCOMPARE(counter.presses, 1);
 }
 

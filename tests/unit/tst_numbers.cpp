@@ -112,6 +112,7 @@ void TestNumbers::toNumber() {
     QFETCH(mpq_class, value);
     const std::optional<mpq_class> n = ::toNumber(text, QLocale(locale));
     QCOMPARE(n.has_value(), ok);
+    QCOMPARE(::isNumber(text, QLocale(locale)), ok);
     if (ok)
         QVERIFY2(*n == value, n->get_str().c_str());
 }

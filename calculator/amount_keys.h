@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+
+// An event filter for the amount fields and the rate box that makes two keys type
+// what a bookkeeper means:
+// - A key pressed with Alt or Meta types nothing. The window has no access keys, so
+//   Alt+N would otherwise put an "n" into the amount. Ctrl is left to Qt, which
+//   already types nothing with it and keeps its own shortcuts (Ctrl+C, Ctrl+Z ...);
+//   Ctrl+Alt, the way some systems report AltGr, types its character.
+// - The keypad's decimal key types `locale`'s decimal mark whatever the keyboard
+//   layout gives, as spreadsheets do: a US layout under German settings gives ".",
+//   which would be refused as a grouping mark.
+// Install it on a combo box itself: the box hands key presses to its editor directly,
+// past any filter on the editor.
+class AmountKeys : public QObject {
+public:
+    explicit AmountKeys(const QLocale& locale, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLocale locale;
+};

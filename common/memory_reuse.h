@@ -1,0 +1,8 @@
+#pragma once
+
+// Keeps memory the program frees for its next allocations instead of handing it back
+// to the system at once. Qt lays out a field's whole text again at every change,
+// in blocks of a megabyte and more for a long amount; by default glibc returns such
+// blocks on free and the next layout faults every page in again, which cost more
+// than the layout itself. Call once at start-up.
+void reuseFreedMemory();
