@@ -4,7 +4,7 @@
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
 #include "browser/page_requests.h"
-#include "browser/page_target.h"
+#include "browser/page_url.h"
 #include "browser/page_wait.h"
 #include "browser/profile_store.h"
 #include "common/fatal.h"
@@ -99,16 +99,16 @@ void forget(RunningBrowser& browser) {
 // What the user gets from a wait for a page in `browser`; `fresh` when the browser was
 // started for this page. False when a browser of an earlier page turned out to be gone
 // before it opened a window: then a fresh browser takes the page.
-bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait result, bool fresh,
+bool settle(RunningBrowser& browser, const DevToolsSession& session, PageLoad result, bool fresh,
             bool bars) {
     const bool shown = session.sawPage();
     switch (result) {
-    case PageWait::Loaded:
-    case PageWait::TimedOut:
-    case PageWait::Closed:
+    case PageLoad::Loaded:
+    case PageLoad::TimedOut:
+    case PageLoad::Closed:
         remember(browser, session, bars);
         return true;
-    case PageWait::Ended:
+    case PageLoad::Ended:
         if (!fresh && !shown) {
             forget(browser);
             return false;
@@ -122,16 +122,16 @@ bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait re
     // of one that has ended is of no use. One that shows the user a page keeps its
     // windows even when it stops making sense; the conversation with it just ends. A
     // browser of earlier pages is never ended.
-    const bool end = fresh && (result != PageWait::Garbled || !shown);
+    const bool end = fresh && (result != PageLoad::Garbled || !shown);
     QString why;
     switch (result) {
-    case PageWait::Ended:
+    case PageLoad::Ended:
         why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
                                      "war.")
                     : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
                                      "zeigen konnte.");
         break;
-    case PageWait::NoWindow:
+    case PageLoad::NoWindow:
         why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
                   : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
         break;
@@ -157,7 +157,7 @@ bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
     const auto handOff = [&] {
         return runDetached(browser.program, handOffArguments(browser.profile, url, asRoot())) == 0;
     };
-    const PageWait result = waitForPage(browser.pipe, &session, deadline, handOff);
+    const PageLoad result = waitForPage(browser.pipe, &session, deadline, handOff);
     return settle(browser, session, result, false, bars);
 }
 
