@@ -1,8 +1,10 @@
 #include "browser/show_page.h"
 
-#include "browser/browser_command.h"
+#include "browser/browser_arguments.h"
+#include "browser/browser_finder.h"
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
+#include "browser/opener_failure.h"
 #include "browser/page_requests.h"
 #include "browser/page_url.h"
 #include "browser/page_wait.h"
