@@ -98,6 +98,12 @@ void forget(RunningBrowser& browser) {
     fatalError(FatalError::BrowserStart, why.arg(program));
 }
 
+[[noreturn]] void cannotStart(const QString& program, int error) {
+    fatalError(FatalError::BrowserStart,
+               QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
+                   .arg(program, qt_error_string(error)));
+}
+
 // What the user gets from a wait for a page in `browser`; `fresh` when the browser was
 // started for this page. False when a browser of an earlier page turned out to be gone
 // before it opened a window: then a fresh browser takes the page.
@@ -180,9 +186,7 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                                    &browser.pipe);
     if (error != 0) {
         browser.pipe = {};
-        fatalError(FatalError::BrowserStart,
-                   QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                       .arg(program, qt_error_string(error)));
+        cannotStart(program, error);
     }
     DevToolsSession session;
     settle(browser, session, waitForPage(browser.pipe, &session, deadline), true, bars);
@@ -197,9 +201,7 @@ void handOver(const BrowserChoice& choice, const QUrl& url, std::chrono::millise
     const QByteArrayList args = handOverArguments(choice.way, url);
     if (choice.way == BrowserChoice::Way::NewWindow) {
         if (const int error = runDetached(choice.program, args))
-            fatalError(FatalError::BrowserStart,
-                       QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                           .arg(choice.program, qt_error_string(error)));
+            cannotStart(choice.program, error);
         return;
     }
     const QString noBrowser =
