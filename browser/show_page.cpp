@@ -221,7 +221,8 @@ void handOver(const BrowserChoice& choice, const QUrl& url, std::chrono::millise
         fatalError(FatalError::BrowserStart, noBrowser + why);
 }
 
-void serve(const PageRequests::Request& request) {
+// What showPage does, once it is the request's turn.
+void openPage(const PageRequests::Request& request) {
     const QUrl url = pageUrl(request.target);
     if (url.isEmpty()) {
         qWarning("showPage: not a file path nor an http(s) URL: %s", qPrintable(request.target));
@@ -248,6 +249,6 @@ void serve(const PageRequests::Request& request) {
 } // namespace
 
 void showPage(const QString& target, bool bars) {
-    static PageRequests requests(&serve);
+    static PageRequests requests(&openPage);
     requests.request({target, bars});
 }
