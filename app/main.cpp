@@ -70,7 +70,8 @@ int main(int argc, char* argv[]) {
     std::optional<CalculatorWindow> window;
     {
         const ControlTable::RegularFontAsDefault font;
-        window.emplace(&CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
+        window.emplace(
+            &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
     }
     window->prepare(showHelpFirst);
     window->show();

@@ -9,7 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
+PageLoad waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
                      std::chrono::milliseconds deadline, const std::function<bool()>& handOff) {
     bool ended = false;
     bool handedOff = false;
@@ -57,18 +57,18 @@ PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
     case DevToolsSession::State::Closed:
         break;
     case DevToolsSession::State::Broken:
-        return PageWait::Garbled;
+        return PageLoad::Garbled;
     default:
         if (ended)
-            return PageWait::Ended;
+            return PageLoad::Ended;
     }
     if (!ended)
         writeToBrowser(pipe, session->finish());
     if (session->state() == DevToolsSession::State::Loaded)
-        return PageWait::Loaded;
+        return PageLoad::Loaded;
     if (session->state() == DevToolsSession::State::Closed)
-        return PageWait::Closed;
-    return session->sawPage() ? PageWait::TimedOut : PageWait::NoWindow;
+        return PageLoad::Closed;
+    return session->sawPage() ? PageLoad::TimedOut : PageLoad::NoWindow;
 }
 
 std::optional<int> waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline) {

@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-enum class PageWait {
+// How the loading of a page came out, as far as a wait for it saw.
+enum class PageLoad {
     Loaded,   // the page has finished loading, or shows the browser's error page
     Closed,   // the user closed the window while it loaded; the browser lives on
     TimedOut, // the deadline passed with the window there; it stays open
@@ -21,7 +22,7 @@ enum class PageWait {
 // meanwhile but take no input. `handOff` runs once if the session asks for the browser
 // to be run again; false from it counts as a browser that has ended. Leaves the page
 // detached and the pipe open.
-PageWait waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
+PageLoad waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
                      std::chrono::milliseconds deadline, const std::function<bool()>& handOff = {});
 
 // Waits until the program in `handOver` has ended, at most `deadline`, the same way: our

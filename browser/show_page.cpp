@@ -1,10 +1,12 @@
 #include "browser/show_page.h"
 
-#include "browser/browser_command.h"
+#include "browser/browser_arguments.h"
+#include "browser/browser_finder.h"
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
+#include "browser/opener_failure.h"
 #include "browser/page_requests.h"
-#include "browser/page_target.h"
+#include "browser/page_url.h"
 #include "browser/page_wait.h"
 #include "browser/profile_store.h"
 #include "common/fatal.h"
@@ -96,19 +98,25 @@ void forget(RunningBrowser& browser) {
     fatalError(FatalError::BrowserStart, why.arg(program));
 }
 
+[[noreturn]] void cannotStart(const QString& program, int error) {
+    fatalError(FatalError::BrowserStart,
+               QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
+                   .arg(program, qt_error_string(error)));
+}
+
 // What the user gets from a wait for a page in `browser`; `fresh` when the browser was
 // started for this page. False when a browser of an earlier page turned out to be gone
 // before it opened a window: then a fresh browser takes the page.
-bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait result, bool fresh,
+bool settle(RunningBrowser& browser, const DevToolsSession& session, PageLoad result, bool fresh,
             bool bars) {
     const bool shown = session.sawPage();
     switch (result) {
-    case PageWait::Loaded:
-    case PageWait::TimedOut:
-    case PageWait::Closed:
+    case PageLoad::Loaded:
+    case PageLoad::TimedOut:
+    case PageLoad::Closed:
         remember(browser, session, bars);
         return true;
-    case PageWait::Ended:
+    case PageLoad::Ended:
         if (!fresh && !shown) {
             forget(browser);
             return false;
@@ -122,16 +130,16 @@ bool settle(RunningBrowser& browser, const DevToolsSession& session, PageWait re
     // of one that has ended is of no use. One that shows the user a page keeps its
     // windows even when it stops making sense; the conversation with it just ends. A
     // browser of earlier pages is never ended.
-    const bool end = fresh && (result != PageWait::Garbled || !shown);
+    const bool end = fresh && (result != PageLoad::Garbled || !shown);
     QString why;
     switch (result) {
-    case PageWait::Ended:
+    case PageLoad::Ended:
         why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
                                      "war.")
                     : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
                                      "zeigen konnte.");
         break;
-    case PageWait::NoWindow:
+    case PageLoad::NoWindow:
         why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
                   : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
         break;
@@ -157,7 +165,7 @@ bool showInRunning(RunningBrowser& browser, const QUrl& url, bool bars,
     const auto handOff = [&] {
         return runDetached(browser.program, handOffArguments(browser.profile, url, asRoot())) == 0;
     };
-    const PageWait result = waitForPage(browser.pipe, &session, deadline, handOff);
+    const PageLoad result = waitForPage(browser.pipe, &session, deadline, handOff);
     return settle(browser, session, result, false, bars);
 }
 
@@ -178,9 +186,7 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                                    &browser.pipe);
     if (error != 0) {
         browser.pipe = {};
-        fatalError(FatalError::BrowserStart,
-                   QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                       .arg(program, qt_error_string(error)));
+        cannotStart(program, error);
     }
     DevToolsSession session;
     settle(browser, session, waitForPage(browser.pipe, &session, deadline), true, bars);
@@ -195,9 +201,7 @@ void handOver(const BrowserChoice& choice, const QUrl& url, std::chrono::millise
     const QByteArrayList args = handOverArguments(choice.way, url);
     if (choice.way == BrowserChoice::Way::NewWindow) {
         if (const int error = runDetached(choice.program, args))
-            fatalError(FatalError::BrowserStart,
-                       QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                           .arg(choice.program, qt_error_string(error)));
+            cannotStart(choice.program, error);
         return;
     }
     const QString noBrowser =
@@ -217,7 +221,8 @@ void handOver(const BrowserChoice& choice, const QUrl& url, std::chrono::millise
         fatalError(FatalError::BrowserStart, noBrowser + why);
 }
 
-void serve(const PageRequests::Request& request) {
+// What showPage does, once it is the request's turn.
+void openPage(const PageRequests::Request& request) {
     const QUrl url = pageUrl(request.target);
     if (url.isEmpty()) {
         qWarning("showPage: not a file path nor an http(s) URL: %s", qPrintable(request.target));
@@ -244,6 +249,6 @@ void serve(const PageRequests::Request& request) {
 } // namespace
 
 void showPage(const QString& target, bool bars) {
-    static PageRequests requests(&serve);
+    static PageRequests requests(&openPage);
     requests.request({target, bars});
 }

@@ -1,15 +1,15 @@
-#include "browser/page_target.h"
+#include "browser/page_url.h"
 
 #include <QTest>
 
-class TestPageTarget : public QObject {
+class TestPageUrl : public QObject {
     Q_OBJECT
 private slots:
     void pageUrl_data();
     void pageUrl();
 };
 
-void TestPageTarget::pageUrl_data() {
+void TestPageUrl::pageUrl_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("url"); // empty: refused
 
@@ -56,7 +56,7 @@ void TestPageTarget::pageUrl_data() {
                                                          << "";
 }
 
-void TestPageTarget::pageUrl() {
+void TestPageUrl::pageUrl() {
     QFETCH(QString, target);
     QFETCH(QString, url);
     const QUrl result = ::pageUrl(target);
@@ -64,5 +64,5 @@ void TestPageTarget::pageUrl() {
     QVERIFY(!result.toString(QUrl::FullyEncoded).startsWith(u'-'));
 }
 
-QTEST_GUILESS_MAIN(TestPageTarget)
-#include "tst_page_target.moc"
+QTEST_GUILESS_MAIN(TestPageUrl)
+#include "tst_page_url.moc"

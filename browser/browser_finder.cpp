@@ -1,4 +1,4 @@
-#include "browser/browser_command.h"
+#include "browser/browser_finder.h"
 
 #include "common/file_names.h"
 
@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <sys/wait.h>
 
 namespace {
 
@@ -249,61 +248,4 @@ BrowserChoice chooseBrowser(const QStringList& searchPath, const DesktopSettings
     if (!preferred.isEmpty() && family == BrowserFamily::Firefox)
         return {BrowserChoice::Way::NewWindow, preferred};
     return {BrowserChoice::Way::Desktop, inPath(QStringLiteral("xdg-open"), searchPath)};
-}
-
-QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url) {
-    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
-    if (way == BrowserChoice::Way::NewWindow)
-        return {"--new-window", address};
-    return {address};
-}
-
-QString openerFailure(int waitStatus) {
-    if (WIFSIGNALED(waitStatus))
-        return QStringLiteral("xdg-open wurde durch das Signal %1 beendet.")
-            .arg(WTERMSIG(waitStatus));
-    // The exit statuses xdg-open documents.
-    switch (const int status = WEXITSTATUS(waitStatus)) {
-    case 0:
-        return {};
-    case 1:
-        return QStringLiteral("xdg-open meldet einen fehlerhaften Aufruf (Status 1).");
-    case 2:
-        return QStringLiteral("xdg-open findet die Datei der Seite nicht (Status 2).");
-    case 3:
-        return QStringLiteral("xdg-open findet kein Programm, das die Seite öffnen kann "
-                              "(Status 3).");
-    case 4:
-        return QStringLiteral("xdg-open meldet, dass das Öffnen gescheitert ist (Status 4).");
-    default:
-        return QStringLiteral("xdg-open hat mit dem Status %1 geendet.").arg(status);
-    }
-}
-
-QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
-                                bool asRoot) {
-    QByteArrayList args{
-        "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
-        "--window-position=0,0",         "--no-first-run",
-        "--no-default-browser-check",    "--disable-background-networking",
-        "--disable-component-update",    "--disable-sync",
-        "--disable-default-apps",        "--password-store=basic",
-    };
-    // The browser refuses to start as root with its sandbox on.
-    if (asRoot)
-        args << "--no-sandbox";
-    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
-    if (bars)
-        args << "--new-window" << address;
-    else
-        args << "--app=" + address;
-    return args;
-}
-
-QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
-    QByteArrayList args{"--user-data-dir=" + profileDir};
-    if (asRoot)
-        args << "--no-sandbox";
-    args << "--app=" + url.toEncoded(QUrl::FullyEncoded);
-    return args;
 }

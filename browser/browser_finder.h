@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 // The first Chromium-family browser found in `searchPath` (the directories of PATH, in
 // order), as an absolute path; empty when there is none.
@@ -57,21 +55,3 @@ struct BrowserChoice {
 // `searchPath`, else a Firefox-family default, else the desktop's opener.
 BrowserChoice chooseBrowser(const QStringList& searchPath,
                             const DesktopSettings& desktop = desktopSettings());
-
-// The arguments that hand `url` to the program of a NewWindow or Desktop choice.
-QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url);
-
-// Why the desktop's opener did not hand a page on, in German, from its wait status (as
-// waitpid gives it); empty when it did.
-QString openerFailure(int waitStatus);
-
-// The arguments for a new, independent browser instance that shows `url` at the top-left
-// corner of the screen and takes DevTools commands over a pipe. A command line is bytes:
-// the profile folder may be named in another encoding. Without `bars` it is an
-// application window: no toolbar, no address bar. The URL comes last.
-QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
-                                bool asRoot);
-
-// The arguments that hand `url` to the browser already running on `profileDir`, to show it
-// in an application window; the process started with them ends at once.
-QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot);

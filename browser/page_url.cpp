@@ -1,4 +1,4 @@
-#include "browser/page_target.h"
+#include "browser/page_url.h"
 
 #include <QDir>
 

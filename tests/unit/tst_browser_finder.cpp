@@ -1,23 +1,18 @@
-#include "browser/browser_command.h"
+#include "browser/browser_finder.h"
 
-#include <QByteArrayList>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestBrowserCommand : public QObject {
+class TestBrowserFinder : public QObject {
     Q_OBJECT
 private slots:
     void findBrowser_data();
     void findBrowser();
-    void arguments_data();
-    void arguments();
     void defaultBrowser_data();
     void defaultBrowser();
     void chooseBrowser_data();
     void chooseBrowser();
-    void openerFailure_data();
-    void openerFailure();
 };
 
 namespace {
@@ -34,7 +29,7 @@ void makeFile(const QString& dir, const QString& name, bool executable) {
 }
 } // namespace
 
-void TestBrowserCommand::findBrowser_data() {
+void TestBrowserFinder::findBrowser_data() {
     // Files as "dir/name" (dir a or b; a trailing * marks an executable, a trailing / a
     // directory), the search path as dir letters, the expected hit as "dir/name" or empty.
     QTest::addColumn<QStringList>("files");
@@ -60,7 +55,7 @@ void TestBrowserCommand::findBrowser_data() {
         << QStringList{"a/chromium/", "b/chromium*"} << QStringList{"a", "b"} << "b/chromium";
 }
 
-void TestBrowserCommand::findBrowser() {
+void TestBrowserFinder::findBrowser() {
     QFETCH(QStringList, files);
     QFETCH(QStringList, path);
     QFETCH(QString, found);
@@ -86,36 +81,7 @@ void TestBrowserCommand::findBrowser() {
     QCOMPARE(::findBrowser(dirs), found.isEmpty() ? QString() : root.filePath(found));
 }
 
-void TestBrowserCommand::arguments_data() {
-    QTest::addColumn<bool>("bars");
-    QTest::addColumn<bool>("asRoot");
-    QTest::addColumn<QByteArrayList>("tail");
-
-    const QByteArray url = "file:///tmp/a%20b.htm";
-    QTest::newRow("without bars: application window")
-        << false << false << QByteArrayList{"--app=" + url};
-    QTest::newRow("with bars: ordinary window, URL on its own")
-        << true << false << QByteArrayList{"--new-window", url};
-    QTest::newRow("as root: sandbox off")
-        << false << true << QByteArrayList{"--no-sandbox", "--app=" + url};
-}
-
-void TestBrowserCommand::arguments() {
-    QFETCH(bool, bars);
-    QFETCH(bool, asRoot);
-    QFETCH(QByteArrayList, tail);
-
-    // A profile folder named in Latin-1 reaches the browser byte for byte.
-    const QByteArrayList args =
-        browserArguments("/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
-    QCOMPARE(args.mid(args.size() - tail.size()), tail);
-    QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
-    for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
-                               "--window-position=0,0", "--no-first-run"})
-        QVERIFY2(args.contains(needed), needed);
-}
-
-void TestBrowserCommand::defaultBrowser_data() {
+void TestBrowserFinder::defaultBrowser_data() {
     // The files of a desktop's settings, as "path=content" items joined by "|" (paths in
     // the test's folder: config/ is the configuration home, etc/ the other configuration
     // folder, data/ the data folder; "\n" in content is a line break), the desktops of
@@ -252,7 +218,7 @@ void makeDesktop(const QTemporaryDir& root, const QStringList& installed, const 
 }
 } // namespace
 
-void TestBrowserCommand::defaultBrowser() {
+void TestBrowserFinder::defaultBrowser() {
     QFETCH(QString, files);
     QFETCH(QStringList, desktops);
     QFETCH(QString, browserVariable);
@@ -274,7 +240,7 @@ void TestBrowserCommand::defaultBrowser() {
     QCOMPARE(::defaultBrowser({bin}, desktop), found.isEmpty() ? QString() : root.filePath(found));
 }
 
-void TestBrowserCommand::chooseBrowser_data() {
+void TestBrowserFinder::chooseBrowser_data() {
     // The programs in bin/ and the settings files as for makeDesktop, then the way pages
     // are opened and the program, relative to the test's folder (empty: none).
     QTest::addColumn<QStringList>("installed");
@@ -306,7 +272,7 @@ void TestBrowserCommand::chooseBrowser_data() {
         << QStringList() << "" << Way::Desktop << "";
 }
 
-void TestBrowserCommand::chooseBrowser() {
+void TestBrowserFinder::chooseBrowser() {
     QFETCH(QStringList, installed);
     QFETCH(QString, files);
     QFETCH(BrowserChoice::Way, way);
@@ -321,37 +287,7 @@ void TestBrowserCommand::chooseBrowser() {
     const BrowserChoice choice = ::chooseBrowser({root.filePath(QStringLiteral("bin"))}, desktop);
     QCOMPARE(choice.way, way);
     QCOMPARE(choice.program, program.isEmpty() ? QString() : root.filePath(program));
-    if (way != BrowserChoice::Way::Driven) {
-        // Firefox takes the address after --new-window; xdg-open takes it alone.
-        const QByteArrayList args =
-            handOverArguments(way, QUrl(QStringLiteral("file:///tmp/a b.htm")));
-        QCOMPARE(args.last(), QByteArray("file:///tmp/a%20b.htm"));
-        QCOMPARE(args.size() == 2 && args.first() == "--new-window",
-                 way == BrowserChoice::Way::NewWindow);
-    }
 }
 
-void TestBrowserCommand::openerFailure_data() {
-    // A wait status as waitpid gives it, and what the message must say (empty: none).
-    QTest::addColumn<int>("waitStatus");
-    QTest::addColumn<QString>("says");
-
-    QTest::newRow("handed on") << 0 << "";
-    QTest::newRow("no method available") << (3 << 8) << "kein Programm, das die Seite öffnen kann";
-    QTest::newRow("the browser it ran failed") << (4 << 8) << "gescheitert";
-    QTest::newRow("a missing file") << (2 << 8) << "Datei";
-    QTest::newRow("a status it does not document") << (7 << 8) << "Status 7";
-    QTest::newRow("killed") << 9 << "Signal 9";
-}
-
-void TestBrowserCommand::openerFailure() {
-    QFETCH(int, waitStatus);
-    QFETCH(QString, says);
-
-    const QString why = ::openerFailure(waitStatus);
-    QCOMPARE(why.isEmpty(), says.isEmpty());
-    QVERIFY2(why.contains(says), qPrintable(why));
-}
-
-QTEST_GUILESS_MAIN(TestBrowserCommand)
-#include "tst_browser_command.moc"
+QTEST_GUILESS_MAIN(TestBrowserFinder)
+#include "tst_browser_finder.moc"

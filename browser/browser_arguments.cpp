@@ -1,0 +1,36 @@
+#include "browser/browser_arguments.h"
+
+QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
+                                bool asRoot) {
+    QByteArrayList args{
+        "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
+        "--window-position=0,0",         "--no-first-run",
+        "--no-default-browser-check",    "--disable-background-networking",
+        "--disable-component-update",    "--disable-sync",
+        "--disable-default-apps",        "--password-store=basic",
+    };
+    // The browser refuses to start as root with its sandbox on.
+    if (asRoot)
+        args << "--no-sandbox";
+    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
+    if (bars)
+        args << "--new-window" << address;
+    else
+        args << "--app=" + address;
+    return args;
+}
+
+QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
+    QByteArrayList args{"--user-data-dir=" + profileDir};
+    if (asRoot)
+        args << "--no-sandbox";
+    args << "--app=" + url.toEncoded(QUrl::FullyEncoded);
+    return args;
+}
+
+QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url) {
+    const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
+    if (way == BrowserChoice::Way::NewWindow)
+        return {"--new-window", address};
+    return {address};
+}

@@ -1,0 +1,64 @@
+#include "browser/browser_arguments.h"
+
+#include <QByteArrayList>
+#include <QTest>
+
+class TestBrowserArguments : public QObject {
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void handOverArguments_data();
+    void handOverArguments();
+};
+
+void TestBrowserArguments::arguments_data() {
+    QTest::addColumn<bool>("bars");
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<QByteArrayList>("tail");
+
+    const QByteArray url = "file:///tmp/a%20b.htm";
+    QTest::newRow("without bars: application window")
+        << false << false << QByteArrayList{"--app=" + url};
+    QTest::newRow("with bars: ordinary window, URL on its own")
+        << true << false << QByteArrayList{"--new-window", url};
+    QTest::newRow("as root: sandbox off")
+        << false << true << QByteArrayList{"--no-sandbox", "--app=" + url};
+}
+
+void TestBrowserArguments::arguments() {
+    QFETCH(bool, bars);
+    QFETCH(bool, asRoot);
+    QFETCH(QByteArrayList, tail);
+
+    // A profile folder named in Latin-1 reaches the browser byte for byte.
+    const QByteArrayList args =
+        browserArguments("/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
+    QCOMPARE(args.mid(args.size() - tail.size()), tail);
+    QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
+    for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
+                               "--window-position=0,0", "--no-first-run"})
+        QVERIFY2(args.contains(needed), needed);
+}
+
+void TestBrowserArguments::handOverArguments_data() {
+    QTest::addColumn<BrowserChoice::Way>("way");
+
+    QTest::newRow("a Firefox-family browser: --new-window, then the address")
+        << BrowserChoice::Way::NewWindow;
+    QTest::newRow("the desktop's opener: the address alone") << BrowserChoice::Way::Desktop;
+}
+
+void TestBrowserArguments::handOverArguments() {
+    QFETCH(BrowserChoice::Way, way);
+
+    // Firefox takes the address after --new-window; xdg-open takes it alone.
+    const QByteArrayList args =
+        ::handOverArguments(way, QUrl(QStringLiteral("file:///tmp/a b.htm")));
+    QCOMPARE(args.last(), QByteArray("file:///tmp/a%20b.htm"));
+    QCOMPARE(args.size() == 2 && args.first() == "--new-window",
+             way == BrowserChoice::Way::NewWindow);
+}
+
+QTEST_GUILESS_MAIN(TestBrowserArguments)
+#include "tst_browser_arguments.moc"

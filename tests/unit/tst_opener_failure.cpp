@@ -1,0 +1,35 @@
+#include "browser/opener_failure.h"
+
+#include <QTest>
+
+class TestOpenerFailure : public QObject {
+    Q_OBJECT
+private slots:
+    void openerFailure_data();
+    void openerFailure();
+};
+
+void TestOpenerFailure::openerFailure_data() {
+    // A wait status as waitpid gives it, and what the message must say (empty: none).
+    QTest::addColumn<int>("waitStatus");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("handed on") << 0 << "";
+    QTest::newRow("no method available") << (3 << 8) << "kein Programm, das die Seite öffnen kann";
+    QTest::newRow("the browser it ran failed") << (4 << 8) << "gescheitert";
+    QTest::newRow("a missing file") << (2 << 8) << "Datei";
+    QTest::newRow("a status it does not document") << (7 << 8) << "Status 7";
+    QTest::newRow("killed") << 9 << "Signal 9";
+}
+
+void TestOpenerFailure::openerFailure() {
+    QFETCH(int, waitStatus);
+    QFETCH(QString, says);
+
+    const QString why = ::openerFailure(waitStatus);
+    QCOMPARE(why.isEmpty(), says.isEmpty());
+    QVERIFY2(why.contains(says), qPrintable(why));
+}
+
+QTEST_GUILESS_MAIN(TestOpenerFailure)
+#include "tst_opener_failure.moc"
