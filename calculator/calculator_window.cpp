@@ -99,13 +99,6 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     // four items in their order, and the text is what was typed.
     rateBox->setInsertPolicy(QComboBox::NoInsert);
     rateBox->setCompleter(nullptr);
-    // Amounts are digits and one mark, which need no shaping; skipping it saves most
-    // of the time a long amount takes to lay out and paint.
-    for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
-        QFont font = edit->font();
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        edit->setFont(font);
-    }
 
     QWidget* const focusOrder[] = {grossEdit,     rateBox,       netEdit,         taxEdit,
                                    okButton,      copyNetButton, copyGrossButton, infoButton,
@@ -113,11 +106,13 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     for (size_t i = 1; i < std::size(focusOrder); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
+    // Also on the rate box itself: it hands keys to its editor directly.
     auto* keys = new AmountKeys(locale, this);
     for (QWidget* field :
-         QList<QWidget*>{netEdit, taxEdit, grossEdit, rateBox, rateBox->lineEdit()})
+         QList<QWidget*>{netEdit, taxEdit, grossEdit, rateBox, rateBox->lineEdit()}) {
         field->installEventFilter(keys);
-    rateBox->lineEdit()->installEventFilter(this);
+        field->installEventFilter(this);
+    }
     // A rule runs when the user has changed the field's text, and only then: by a key,
     // or by the mouse (the context menu's paste and undo, the middle button, drag and
     // drop), which no key release announces. A rule run on a key that changed nothing
@@ -161,11 +156,39 @@ void CalculatorWindow::prepare(bool showHelpFirst) {
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+        // The user may be about to change a field.
+        skipShapingInFields();
+        break;
+    default:
+        break;
+    }
     // The combo box hands its own palette to its editor when the palette changes,
     // which would take the rate's mark away.
     if (event->type() == QEvent::PaletteChange && watched == rateBox->lineEdit())
         showMarks();
     return QWidget::eventFilter(watched, event);
+}
+
+void CalculatorWindow::skipShapingInFields() {
+    // Amounts are digits and one mark, which need no shaping; skipping it saves most of
+    // the time a long amount takes to lay out and paint. The fields change over before
+    // any text can reach them (a rule writes only after the user has changed one), not
+    // while the window is built: a font that skips shaping is a font engine of its own,
+    // and loading it would make every start-up slower by a few percent.
+    QLineEdit* const fields[] = {netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
+    if (fields[0]->font().styleStrategy() & QFont::PreferNoShaping)
+        return;
+    for (QLineEdit* field : fields) {
+        QFont font = field->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        field->setFont(font);
+    }
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {

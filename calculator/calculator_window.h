@@ -59,6 +59,8 @@ private:
     // Shows which fields cannot be read as a number and which are left over from
     // earlier input (see `staleEdits`).
     void showMarks();
+    // Gives the four fields a font that lays out without shaping.
+    void skipShapingInFields();
 
     Clock clock;
     HelpShower showHelp;

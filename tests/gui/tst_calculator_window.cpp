@@ -41,6 +41,9 @@ private slots:
     void marksFollowThePalette();
     void builtUnderItsOwnFontLooksTheSame_data();
     void builtUnderItsOwnFontLooksTheSame();
+    void fieldsSkipShapingBeforeTheUserTouchesThem_data();
+    void fieldsSkipShapingBeforeTheUserTouchesThem();
+    void skippingShapingLooksTheSame();
 
 private:
     std::unique_ptr<CalculatorWindow> window;
@@ -462,6 +465,93 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
     QVERIFY(!plain.isNull());
     QCOMPARE(fast, plain);
     QCOMPARE(after, userFont);
+}
+
+namespace {
+
+bool skipsShaping(const QLineEdit* field) {
+    return field->font().styleStrategy() & QFont::PreferNoShaping;
+}
+
+} // namespace
+
+void TestCalculatorWindow::fieldsSkipShapingBeforeTheUserTouchesThem_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("eventType");
+    QTest::newRow("a key in the net") << "netto" << int(QEvent::KeyPress);
+    QTest::newRow("a key in the rate box") << "steuersatz" << int(QEvent::KeyPress);
+    QTest::newRow("input method text in the tax") << "steuer" << int(QEvent::InputMethod);
+    QTest::newRow("a mouse button in the gross (middle-button paste)")
+        << "brutto" << int(QEvent::MouseButtonPress);
+    QTest::newRow("the context menu of the gross (paste)") << "brutto" << int(QEvent::ContextMenu);
+    QTest::newRow("text dragged over the net") << "netto" << int(QEvent::DragEnter);
+}
+
+// A long amount must reach fields that lay it out without shaping (a 40,000-digit
+// paste is several times slower with it), and a rule writes all of them. The font
+// that skips shaping is not loaded at start-up.
+void TestCalculatorWindow::fieldsSkipShapingBeforeTheUserTouchesThem() {
+    QFETCH(QString, field);
+    QFETCH(int, eventType);
+    const QList<QLineEdit*> fields{netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
+    for (const QLineEdit* f : fields)
+        QVERIFY(!skipsShaping(f));
+
+    QWidget* target = window->findChild<QWidget*>(field);
+    QVERIFY(target);
+    const QPoint inside = target->rect().center();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("7"));
+    switch (QEvent::Type(eventType)) {
+    case QEvent::KeyPress:
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_7);
+        break;
+    case QEvent::InputMethod: {
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("7"));
+        QCoreApplication::sendEvent(target, &typed);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        QTest::mouseClick(target, Qt::MiddleButton, {}, inside);
+        break;
+    case QEvent::ContextMenu: {
+        // No menu: Qt's would wait for a choice.
+        target->setContextMenuPolicy(Qt::PreventContextMenu);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
+        QCoreApplication::sendEvent(target, &menu);
+        break;
+    }
+    default: {
+        QDragEnterEvent enter(inside, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        break;
+    }
+    }
+    for (const QLineEdit* f : fields)
+        QVERIFY2(skipsShaping(f), qPrintable(f->objectName()));
+}
+
+// Skipping shaping must not change what the fields show.
+void TestCalculatorWindow::skippingShapingLooksTheSame() {
+    const auto shown = [this](bool touched) {
+        start(2026);
+        if (touched)
+            QTest::keyClick(netEdit, Qt::Key_Shift);
+        netEdit->setText(QStringLiteral("1.234.567,89 abc"));
+        taxEdit->setText(QStringLiteral("-0,07"));
+        grossEdit->setText(QStringLiteral("98765432109876543210,00"));
+        rateBox->setEditText(QStringLiteral("19,5"));
+        // No blinking cursor in the picture.
+        button("Command1")->setFocus();
+        return window->grab().toImage();
+    };
+    const QImage plain = shown(false);
+    QVERIFY(!skipsShaping(netEdit));
+    const QImage skipping = shown(true);
+    QVERIFY(skipsShaping(netEdit));
+    QCOMPARE(skipping, plain);
 }
 
 QTEST_MAIN(TestCalculatorWindow)
