@@ -1,6 +1,7 @@
 #include "calculator/calculator_window.h"
 
 #include "calculator/amount_keys.h"
+#include "calculator/blocked_accessibility.h"
 #include "calculator/clipboard_holder.h"
 #include "calculator/window_role.h"
 #include "common/control_table.h"
@@ -68,6 +69,7 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
       clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
       locale(locale) {
     installCalculatorWindowRole();
+    installBlockedAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MakerTexts::programName.toString());
 
