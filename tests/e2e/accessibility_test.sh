@@ -1,7 +1,9 @@
 # What a screen reader sees through AT-SPI: every control of both windows with its
 # German name and role, the labels' relations, and the amounts in the fields; the
 # contact lines as links whose press action opens the web site; the description of a
-# field that cannot be read and of one left over from earlier input.
+# field that cannot be read and of one left over from earlier input; text written into
+# a field through AT-SPI recalculates, except behind the information window, where the
+# calculator takes no action and no text.
 # Its own session bus, which starts the accessibility bus on demand and ends it after.
 if [ -z "${A11Y_SESSION:-}" ]; then
     exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
@@ -75,6 +77,19 @@ VIEW
 check_view
 pass "AT-SPI lists the information window's texts, contact lines as links, lines as separators"
 
+# Behind the information window the calculator takes nothing from a screen reader,
+# as it takes nothing from the mouse: no action offered, no text written.
+$VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" >"$WORK/blocked" 2>&1 ||
+    fail "Hilfe is not found: $(cat "$WORK/blocked")"
+grep -qx 'actions | ' "$WORK/blocked" ||
+    fail "behind the information window Hilfe offers actions: $(cat "$WORK/blocked")"
+$VIEW --write brutto-netto-rechner text Netto "5" >"$WORK/write" 2>&1 ||
+    fail "writing into Netto failed: $(cat "$WORK/write")"
+$VIEW --object brutto-netto-rechner text Netto >"$WORK/object" 2>&1 || true
+grep -qx 'text | 100,00' "$WORK/object" ||
+    fail "text written behind the information window reached Netto: $(cat "$WORK/object")"
+pass "behind the information window the calculator refuses a screen reader's actions and text"
+
 # The press action clicks the line: the web site opens in the browser. The address is
 # unreachable here, so the browser's error page loads.
 $VIEW --object brutto-netto-rechner link "www.tovrik.example" press >"$WORK/link" \
@@ -110,3 +125,20 @@ xdotool key BackSpace BackSpace
 described Brutto "$"
 described Netto "$"
 pass "an unreadable field and the ones left over are described, until the text reads again"
+
+# Text a screen reader or an automation tool writes into a field recalculates the
+# others, as typed text does.
+$VIEW --write brutto-netto-rechner text Netto "42,50" >"$WORK/write" 2>&1 ||
+    fail "writing into Netto failed: $(cat "$WORK/write")"
+reads() {
+    for _ in $(seq 10); do
+        $VIEW --object brutto-netto-rechner text "$1" >"$WORK/object" 2>&1 || true
+        grep -qx "text | $2" "$WORK/object" && return 0
+        sleep 0.5
+    done
+    fail "$1 does not read \"$2\": $(cat "$WORK/object")"
+}
+reads Netto "42,50"
+reads Steuer "8,08"
+reads Brutto "50,58"
+pass "42,50 written into Netto through AT-SPI gives the tax 8,08 and the gross 50,58"
