@@ -1,6 +1,7 @@
-#include "browser/show_page.h"
+#include "browser/page_shower.h"
 #include "calculator/calculator_window.h"
 #include "common/control_table.h"
+#include "common/fatal.h"
 #include "common/memory_reuse.h"
 #include "help/show_help.h"
 
@@ -67,13 +68,38 @@ int main(int argc, char* argv[]) {
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
 
+    // Every failure to show a page or write the help file ends the program with its box,
+    // the calculator's window included.
+    PageShower pages(pageSettingsFromEnvironment());
+    const auto endOnFailure = [](const PageOutcome& outcome) {
+        if (!outcome)
+            fatalError(FatalError::BrowserStart, outcome.reason());
+    };
+    const PageOpener openPage = [&pages, endOnFailure](const QString& target, PageWindow kind) {
+        pages.show(target, kind, endOnFailure);
+    };
+    const auto helpOrEnd = [](const PageOpener& opener) {
+        if (const Result<> asked = showHelp(opener); !asked)
+            fatalError(FatalError::FileAccess, asked.reason());
+    };
+
     std::optional<CalculatorWindow> window;
     {
         const ControlTable::RegularFontAsDefault font;
         window.emplace(
-            &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
+            &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
     }
-    window->prepare(showHelpFirst);
-    window->show();
+    window->prepare();
+    if (showHelpFirst) {
+        // The help page first: the calculator appears once it has loaded.
+        helpOrEnd([&](const QString& target, PageWindow kind) {
+            pages.show(target, kind, [&](const PageOutcome& outcome) {
+                endOnFailure(outcome);
+                window->show();
+            });
+        });
+    } else {
+        window->show();
+    }
     return app.exec();
 }

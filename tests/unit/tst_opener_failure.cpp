@@ -14,7 +14,7 @@ void TestOpenerFailure::openerFailure_data() {
     QTest::addColumn<int>("waitStatus");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("handed on") << 0 << "";
+    QTest::newRow("handed over") << 0 << "";
     QTest::newRow("no method available") << (3 << 8) << "kein Programm, das die Seite öffnen kann";
     QTest::newRow("the browser it ran failed") << (4 << 8) << "gescheitert";
     QTest::newRow("a missing file") << (2 << 8) << "Datei";
@@ -26,9 +26,9 @@ void TestOpenerFailure::openerFailure() {
     QFETCH(int, waitStatus);
     QFETCH(QString, says);
 
-    const QString why = ::openerFailure(waitStatus);
-    QCOMPARE(why.isEmpty(), says.isEmpty());
-    QVERIFY2(why.contains(says), qPrintable(why));
+    const Result<> handedOver = openerResult(waitStatus);
+    QCOMPARE(handedOver.ok(), says.isEmpty());
+    QVERIFY2(handedOver.reason().contains(says), qPrintable(handedOver.reason()));
 }
 
 QTEST_GUILESS_MAIN(TestOpenerFailure)
