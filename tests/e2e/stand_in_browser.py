@@ -32,8 +32,12 @@ Its behaviour comes from the environment:
                   and profile)
                   asked while loading|<address>   (a page asked for before the one before
                   it had loaded: two conversations at once)
-                  let go   (the program closed its end of the pipe; a browser it killed
-                  notes nothing)
+                  let go   (the program closed its end of the pipe, or ended; a browser
+                  it killed notes nothing)
+Like the real browser it keeps its copies of the program's ends of the pipe (fds 5 and
+6) open, so it never reads an end of file when the program lets go; it looks for the
+program among the holders of the pipe instead, and, unlike the real browser, ends once
+none is left.
 """
 import json
 import os
@@ -76,6 +80,25 @@ def notes(*fields):
         with open(path, "ab") as f:
             f.write(b"|".join(x if isinstance(x, bytes) else str(x).encode() for x in fields) +
                     b"\n")
+
+
+def pipe_held_by_others(fd):
+    """Whether a process other than this one has the pipe at `fd` open."""
+    pipe = os.readlink(f"/proc/self/fd/{fd}")
+    me = str(os.getpid())
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or pid == me:
+            continue
+        try:
+            for entry in os.listdir(f"/proc/{pid}/fd"):
+                if os.readlink(f"/proc/{pid}/fd/{entry}") == pipe:
+                    return True
+        except OSError:
+            continue
+    return False
+
+
+LET_GO_CHECK = 0.2  # seconds between looks for the program among the pipe's holders
 
 
 def address(argv):
@@ -159,8 +182,8 @@ class Browser:
             if MODE == "die-after-attach":
                 os._exit(0)
             if MODE == "close-after-attach":
-                os.close(3)
-                os.close(4)
+                for fd in (3, 4, 5, 6):
+                    os.close(fd)
                 while True:
                     time.sleep(60)
             target = params["targetId"]
@@ -169,12 +192,15 @@ class Browser:
             result = {"sessionId": session}
             if MODE == "flood-after-attach":
                 self.send({"id": m["id"], "result": result})
-                try:
-                    while True:
+                os.set_blocking(4, False)
+                while True:
+                    try:
                         os.write(4, b"x" * 65536)
-                except BrokenPipeError:
-                    notes("let go")
-                    sys.exit(0)
+                    except BlockingIOError:
+                        _, writable, _ = select.select([], [4], [], LET_GO_CHECK)
+                        if not writable and not pipe_held_by_others(4):
+                            notes("let go")
+                            sys.exit(0)
             if MODE == "window-closed":
                 self.send({"id": m["id"], "result": result})
                 del self.pages[target]
@@ -216,12 +242,14 @@ class Browser:
                 self.loaded(target)
 
     def run(self, listener):
-        os.close(5)
-        os.close(6)
         while True:
             wait = max(0, min(self.due.values()) - time.monotonic()) if self.due else None
+            wait = LET_GO_CHECK if wait is None else min(wait, LET_GO_CHECK)
             ready, _, _ = select.select([3, listener], [], [], wait)
             self.load_due()
+            if not ready and not pipe_held_by_others(3):
+                notes("let go")
+                return  # the program has ended; unlike the real browser, so do we
             if listener in ready:
                 conn, _ = listener.accept()
                 url = conn.recv(65536).decode()
