@@ -68,11 +68,14 @@ int main(int argc, char* argv[]) {
     // The Wayland app_id: shells match it to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
 
+    std::optional<CalculatorWindow> window;
     // Every failure to show a page or write the help file ends the program with its box,
-    // the calculator's window included.
+    // the calculator's window included. Once the program has ended for the user (its
+    // windows gone and disabled; after "Kopieren" the process lives on as the
+    // clipboard's owner), a page still loading is the browser's alone.
     PageShower pages(pageSettingsFromEnvironment());
-    const auto endOnFailure = [](const PageOutcome& outcome) {
-        if (!outcome)
+    const auto endOnFailure = [&window](const PageOutcome& outcome) {
+        if (!outcome && window->isEnabled())
             fatalError(FatalError::BrowserStart, outcome.reason());
     };
     const PageOpener openPage = [&pages, endOnFailure](const QString& target, PageWindow kind) {
@@ -83,7 +86,6 @@ int main(int argc, char* argv[]) {
             fatalError(FatalError::FileAccess, asked.reason());
     };
 
-    std::optional<CalculatorWindow> window;
     {
         const ControlTable::RegularFontAsDefault font;
         window.emplace(

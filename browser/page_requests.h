@@ -1,20 +1,12 @@
 #pragma once
 
+#include "browser/page_outcome.h"
 #include "common/page_opener.h"
-#include "common/result.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-// How a page asked for came out, when it did not fail: it has loaded in a browser window
-// of ours, or it went to the desktop's browser, which shows it when it can.
-enum class PageShown {
-    Loaded,
-    HandedOver,
-};
-using PageOutcome = Result<PageShown>;
 
 // One page at a time. Loading a page takes a while, and a page asked for meanwhile (a
 // second press of "Hilfe", a contact line of the information window) would start a

@@ -31,7 +31,7 @@ Failure cannotStart(const QString& program, int error) {
 
 PageShower::PageShower(Settings settings, QObject* parent)
     : QObject(parent), settings(std::move(settings)),
-      requests([this](const PageRequests::Request& request) { serve(request); }) {}
+      requests([this](const PageRequests::Request& request) { beginRequest(request); }) {}
 
 PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
@@ -43,7 +43,7 @@ void PageShower::show(const QString& target, PageWindow window, Done done) {
     requests.request({target, window, std::move(done)});
 }
 
-void PageShower::serve(const PageRequests::Request& request) {
+void PageShower::beginRequest(const PageRequests::Request& request) {
     current = request;
     const QUrl url = pageUrl(request.target);
     if (url.isEmpty()) {
@@ -235,6 +235,8 @@ void PageShower::finish(const PageOutcome& outcome) {
     const PageRequests::Request done = std::exchange(current, {});
     session.reset();
     claimedProfile = {};
+    // A failure that ends the program does not come back here: what was asked for
+    // meanwhile is never served.
     if (done.done)
         done.done(outcome);
     requests.finished();

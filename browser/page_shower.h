@@ -74,7 +74,7 @@ private:
     // Whether a page's browser was started for it.
     enum class Start { Fresh, Running };
 
-    void serve(const PageRequests::Request& request);
+    void beginRequest(const PageRequests::Request& request);
     void showInRunning(const QUrl& url, PageWindow window);
     void showInFresh(const QUrl& url, PageWindow window);
     void handOver(const QUrl& url);

@@ -39,7 +39,8 @@ press_help() {
         fail "no browser was started"
 }
 
-# A stand-in left hanging is no child of ours: ended here, found by its profile folder.
+# A stand-in left hanging is no child of ours: found by its profile folder.
+stand_ins_gone() { ! pgrep -f -- "--user-data-dir=$WORK/" >/dev/null; }
 end_stand_ins() {
     local pid
     for pid in $(pgrep -f -- "--user-data-dir=$WORK/"); do kill -9 "$pid" 2>/dev/null || true; done
@@ -59,8 +60,9 @@ wait_exit "$APP_PID" 1 || status=$?
 pass "OK while a page hangs: the program ends at once with status 0, no box"
 end_stand_ins
 
-# Typing while the page hangs recalculates; "Kopieren" then copies and ends.
-start_calculator hang
+# Typing while the page hangs recalculates; "Kopieren" then copies and ends. The wait's
+# deadline passing while the process holds the clipboard brings up no error box.
+BNR_PAGE_TIMEOUT_MS=1500 start_calculator hang
 focus_window "$WID"
 press_help
 xdotool type --delay 30 "119"
@@ -69,6 +71,11 @@ $VIEW --presses brutto-netto-rechner 0 "push button" "Netto kopieren und beenden
 wait_window_gone "$TITLE" 5 || fail "the window stayed after Kopieren"
 got=$(clipboard) || fail "nobody serves the clipboard after the window has gone"
 [ "$got" = "100,00" ] || fail "clipboard holds '$got', expected the net 100,00 of 119 typed"
+# At the deadline the program ends the browser that never showed its window.
+wait_until 10 stand_ins_gone || fail "the hanging browser was not ended at the deadline"
+! wait_window "$TITLE" 1 >/dev/null ||
+    fail "a window (an error box?) came up after Kopieren: $(cat "$LOGS/app.log")"
+[ "$(clipboard)" = "100,00" ] || fail "the clipboard was not served past the page's deadline"
 set_clipboard "someone else"
 status=0
 wait_exit "$APP_PID" 5 || status=$?

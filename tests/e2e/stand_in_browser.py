@@ -5,9 +5,9 @@ Started like the real one (--user-data-dir=..., --remote-debugging-pipe, the add
 as --app=URL or after --new-window), it speaks enough of the DevTools protocol over fds 3
 and 4 for the program to open and wait for pages: target discovery and listing,
 attaching, the load probe, new windows through Target.createTarget or a popup plus
-Page.navigate, and window bounds. Started again on the same --user-data-dir without the
-pipe, it hands its address to the running one over a socket in that folder and ends,
-as the real browser does. Like the real one it holds the profile with a SingletonLock
+Page.navigate, and window bounds. Run again on the same --user-data-dir without the
+pipe, it sends its address through a socket in that folder to the running one, which
+takes it over, and ends, as the real browser does. Like the real one it holds the profile with a SingletonLock
 link to "<host>-<pid>", removed when it ends by itself and left behind when killed.
 Started without either (as a browser of another family, or by the desktop's opener), it
 notes its arguments and stays, as a freshly started browser does, until it is ended.
@@ -231,7 +231,7 @@ class Browser:
             reply["sessionId"] = session
         self.send(reply)
 
-    def hand_off(self, url):
+    def take_over(self, url):
         target = self.new_page(url)
         self.loaded(target)
 
@@ -254,7 +254,7 @@ class Browser:
                 conn, _ = listener.accept()
                 url = conn.recv(65536).decode()
                 conn.close()
-                self.hand_off(url)
+                self.take_over(url)
             if 3 in ready:
                 chunk = os.read(3, 65536)
                 if not chunk:
@@ -290,7 +290,7 @@ def main():
                 note(url)
             while True:
                 time.sleep(60)
-        # No pipe: another start on the same profile hands its address over.
+        # No pipe: run again on the same profile, it sends its address to the running one.
         conn = socket.socket(socket.AF_UNIX)
         conn.connect(sock)
         conn.sendall(url.encode())
