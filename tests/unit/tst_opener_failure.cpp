@@ -5,11 +5,11 @@
 class TestOpenerFailure : public QObject {
     Q_OBJECT
 private slots:
-    void openerFailure_data();
-    void openerFailure();
+    void openerResult_data();
+    void openerResult();
 };
 
-void TestOpenerFailure::openerFailure_data() {
+void TestOpenerFailure::openerResult_data() {
     // A wait status as waitpid gives it, and what the message must say (empty: none).
     QTest::addColumn<int>("waitStatus");
     QTest::addColumn<QString>("says");
@@ -22,11 +22,11 @@ void TestOpenerFailure::openerFailure_data() {
     QTest::newRow("killed") << 9 << "Signal 9";
 }
 
-void TestOpenerFailure::openerFailure() {
+void TestOpenerFailure::openerResult() {
     QFETCH(int, waitStatus);
     QFETCH(QString, says);
 
-    const Result<> handedOver = openerResult(waitStatus);
+    const Result<> handedOver = ::openerResult(waitStatus);
     QCOMPARE(handedOver.ok(), says.isEmpty());
     QVERIFY2(handedOver.reason().contains(says), qPrintable(handedOver.reason()));
 }
