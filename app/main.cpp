@@ -1,6 +1,7 @@
-#include "browser/show_page.h"
+#include "browser/page_shower.h"
 #include "calculator/calculator_window.h"
 #include "common/control_table.h"
+#include "common/fatal.h"
 #include "common/memory_reuse.h"
 #include "help/show_help.h"
 
@@ -68,12 +69,39 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
 
     std::optional<CalculatorWindow> window;
+    // Every failure to show a page or write the help file ends the program with its box,
+    // the calculator's window included. Once the program has ended for the user (its
+    // windows gone and disabled; after "Kopieren" the process lives on as the
+    // clipboard's owner), a page still loading is the browser's alone.
+    PageShower pages(pageSettingsFromEnvironment());
+    const auto endOnFailure = [&window](const PageOutcome& outcome) {
+        if (!outcome && window->isEnabled())
+            fatalError(FatalError::BrowserStart, outcome.reason());
+    };
+    const PageOpener openPage = [&pages, endOnFailure](const QString& target, PageWindow kind) {
+        pages.show(target, kind, endOnFailure);
+    };
+    const auto helpOrEnd = [](const PageOpener& opener) {
+        if (const Result<> asked = showHelp(opener); !asked)
+            fatalError(FatalError::FileAccess, asked.reason());
+    };
+
     {
         const ControlTable::RegularFontAsDefault font;
         window.emplace(
-            &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
+            &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
     }
-    window->prepare(showHelpFirst);
-    window->show();
+    window->prepare();
+    if (showHelpFirst) {
+        // The help page first: the calculator appears once it has loaded.
+        helpOrEnd([&](const QString& target, PageWindow kind) {
+            pages.show(target, kind, [&](const PageOutcome& outcome) {
+                endOnFailure(outcome);
+                window->show();
+            });
+        });
+    } else {
+        window->show();
+    }
     return app.exec();
 }

@@ -70,8 +70,8 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     std::vector<double> paste, pastePaint, digit, digitPaint;
     for (int run = 0; run < runs; ++run) {
-        CalculatorWindow window([] { return 2026; }, [] {}, [](const QString&, bool) {});
-        window.prepare(false);
+        CalculatorWindow window([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+        window.prepare();
         window.show();
         QCoreApplication::processEvents();
         auto* net = window.findChild<QLineEdit*>(QStringLiteral("netto"));

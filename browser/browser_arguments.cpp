@@ -1,6 +1,6 @@
 #include "browser/browser_arguments.h"
 
-QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
+QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
                                 bool asRoot) {
     QByteArrayList args{
         "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
@@ -13,14 +13,14 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, b
     if (asRoot)
         args << "--no-sandbox";
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
-    if (bars)
+    if (window == PageWindow::WithBars)
         args << "--new-window" << address;
     else
         args << "--app=" + address;
     return args;
 }
 
-QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
+QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
     QByteArrayList args{"--user-data-dir=" + profileDir};
     if (asRoot)
         args << "--no-sandbox";

@@ -1,23 +1,26 @@
 #pragma once
 
 #include "browser/browser_finder.h"
+#include "common/page_opener.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QUrl>
 
-// The command lines that start a browser or hand it a page.
+// The command lines that start a browser, run it again with a page, or hand a page over
+// to the desktop's browser.
 
 // The arguments for a new, independent browser instance that shows `url` at the top-left
 // corner of the screen and takes DevTools commands over a pipe. A command line is bytes:
-// the profile folder may be named in another encoding. Without `bars` it is an
-// application window: no toolbar, no address bar. The URL comes last.
-QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
+// the profile folder may be named in another encoding. A Plain window is an application
+// window: no toolbar, no address bar. The URL comes last.
+QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
                                 bool asRoot);
 
-// The arguments that hand `url` to the browser already running on `profileDir`, to show it
-// in an application window; the process started with them ends at once.
-QByteArrayList handOffArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot);
+// The arguments that run the browser again with `url`: the one already running on
+// `profileDir` takes it over and shows it in an application window, and the process
+// started with them ends at once.
+QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot);
 
 // The arguments that hand `url` to the program of a NewWindow or Desktop choice.
 QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url);

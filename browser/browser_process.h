@@ -36,7 +36,7 @@ void endBrowser(const BrowserPipe& pipe);
 // waiting for it; returns 0 or an errno.
 int runDetached(const QString& program, const QByteArrayList& args);
 
-// A program started to hand a page on and end, such as the desktop's opener: our child,
+// A program started to hand a page over and end, such as the desktop's opener: our child,
 // with a pidfd that becomes readable once it has ended.
 struct HandOver {
     int pid = 0;

@@ -9,16 +9,16 @@ bool isBlank(const QString& url) {
 }
 } // namespace
 
-DevToolsSession::DevToolsSession(const QUrl& url, bool bars, QPoint position,
+DevToolsSession::DevToolsSession(const QUrl& url, PageWindow window, QPoint position,
                                  const QStringList& appTargets, int lastId)
-    : m_state(State::Listing), m_lastId(lastId), m_later(true), m_url(url), m_bars(bars),
+    : m_state(State::Listing), m_lastId(lastId), m_later(true), m_url(url), m_window(window),
       m_position(position), m_appTargets(appTargets) {}
 
 QByteArray DevToolsSession::start() {
     QByteArray out = command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
     if (m_later) {
         out += command(QStringLiteral("Target.getTargets"));
-        m_listId = m_lastId;
+        m_awaited.list = m_lastId;
     }
     return out;
 }
@@ -47,11 +47,17 @@ QByteArray DevToolsSession::finish() {
 }
 
 QByteArray DevToolsSession::handle(const QJsonObject& message) {
-    const QString method = message.value(u"method").toString();
-    const QJsonObject params = message.value(u"params").toObject();
+    const int id = message.value(u"id").toInt(-1);
+    if (id >= 0)
+        return handleReply(id, message.value(u"result").toObject());
     const bool ours =
         !m_sessionId.isEmpty() && message.value(u"sessionId").toString() == m_sessionId;
+    return handleEvent(message.value(u"method").toString(), message.value(u"params").toObject(),
+                       ours);
+}
 
+QByteArray DevToolsSession::handleEvent(const QString& method, const QJsonObject& params,
+                                        bool ours) {
     if (method == u"Target.targetCreated" || method == u"Target.targetInfoChanged") {
         const QJsonObject info = params.value(u"targetInfo").toObject();
         const QString id = info.value(u"targetId").toString();
@@ -80,70 +86,27 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
             m_navigated = true;
         return {};
     }
-    if (ours && method == u"Page.loadEventFired") {
-        if (m_navigated)
-            m_state = State::Loaded;
-        return {};
-    }
+    if (ours && method == u"Page.loadEventFired" && m_navigated)
+        m_state = State::Loaded;
+    return {};
+}
 
-    const int id = message.value(u"id").toInt(-1);
-    if (id < 0)
-        return {};
-    const QJsonObject result = message.value(u"result").toObject();
-    if (id == m_listId && m_state == State::Listing)
+QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
+    if (id == m_awaited.list && m_state == State::Listing)
         return openWindow(result.value(u"targetInfos").toArray());
-    if (id == m_openerAttachId && m_state == State::Opening) {
-        m_openerSessionId = result.value(u"sessionId").toString();
-        if (m_openerSessionId.isEmpty()) {
-            m_handOff = true;
-            return {};
-        }
-        // Without a user gesture the popup blocker would stop it. The blank page is
-        // navigated from here, which may go where the opener's own page could not.
-        QByteArray out = command(QStringLiteral("Runtime.evaluate"),
-                                 {{"expression", "window.open('about:blank', '_blank', 'popup')"},
-                                  {"userGesture", true}},
-                                 m_openerSessionId);
-        m_popupId = m_lastId;
-        out +=
-            command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
-        return out;
-    }
-    if (id == m_popupId && m_state == State::Opening) {
+    if (id == m_awaited.openerAttach && m_state == State::Opening)
+        return openedPopup(result);
+    if (id == m_awaited.popup && m_state == State::Opening) {
         // A blocked popup gives null.
         const QJsonObject window = result.value(u"result").toObject();
         if (window.value(u"type").toString() != u"object" ||
             window.value(u"subtype").toString() == u"null" || result.contains(u"exceptionDetails"))
-            m_handOff = true;
+            m_rerun = true;
         return {};
     }
-    if (id == m_attachId) {
-        m_sessionId = result.value(u"sessionId").toString();
-        if (m_sessionId.isEmpty()) {
-            // The page went away before we got hold of it; wait for the next one.
-            m_targetId.clear();
-            m_state = m_later ? State::Opening : State::Discovering;
-            return {};
-        }
-        m_state = State::Loading;
-        QByteArray out = inPage(QStringLiteral("Page.enable"));
-        if (m_later && !m_bars && !m_handOff)
-            out += inPage(QStringLiteral("Page.navigate"),
-                          {{"url", m_url.toString(QUrl::FullyEncoded)}});
-        // Asked after Page.enable, so a load that finished before it is seen here and one
-        // that finishes after it sends its event.
-        out += inPage(
-            QStringLiteral("Runtime.evaluate"),
-            {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
-        m_probeId = m_lastId;
-        if (m_later) {
-            out +=
-                command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", m_targetId}});
-            m_windowId = m_lastId;
-        }
-        return out;
-    }
-    if (id == m_windowId) {
+    if (id == m_awaited.attach)
+        return attached(result);
+    if (id == m_awaited.window) {
         const int window = result.value(u"windowId").toInt(-1);
         if (window < 0)
             return {};
@@ -152,7 +115,7 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
             {{"windowId", window},
              {"bounds", QJsonObject{{"left", m_position.x()}, {"top", m_position.y()}}}});
     }
-    if (id == m_probeId && m_state == State::Loading) {
+    if (id == m_awaited.probe && m_state == State::Loading) {
         const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
         if (isBlank(value.at(1).toString()))
             return {};
@@ -164,6 +127,49 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
     return {};
 }
 
+QByteArray DevToolsSession::openedPopup(const QJsonObject& result) {
+    m_openerSessionId = result.value(u"sessionId").toString();
+    if (m_openerSessionId.isEmpty()) {
+        m_rerun = true;
+        return {};
+    }
+    // Without a user gesture the popup blocker would stop it. The blank page is
+    // navigated from here, which may go where the opener's own page could not.
+    QByteArray out = command(
+        QStringLiteral("Runtime.evaluate"),
+        {{"expression", "window.open('about:blank', '_blank', 'popup')"}, {"userGesture", true}},
+        m_openerSessionId);
+    m_awaited.popup = m_lastId;
+    out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
+    return out;
+}
+
+QByteArray DevToolsSession::attached(const QJsonObject& result) {
+    m_sessionId = result.value(u"sessionId").toString();
+    if (m_sessionId.isEmpty()) {
+        // The page went away before we got hold of it; wait for the next one.
+        m_targetId.clear();
+        m_state = m_later ? State::Opening : State::Discovering;
+        return {};
+    }
+    m_state = State::Loading;
+    QByteArray out = inPage(QStringLiteral("Page.enable"));
+    if (m_later && m_window == PageWindow::Plain && !m_rerun)
+        out +=
+            inPage(QStringLiteral("Page.navigate"), {{"url", m_url.toString(QUrl::FullyEncoded)}});
+    // Asked after Page.enable, so a load that finished before it is seen here and one
+    // that finishes after it sends its event.
+    out +=
+        inPage(QStringLiteral("Runtime.evaluate"),
+               {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
+    m_awaited.probe = m_lastId;
+    if (m_later) {
+        out += command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", m_targetId}});
+        m_awaited.window = m_lastId;
+    }
+    return out;
+}
+
 QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
     QSet<QString> pages;
     for (const auto& target : targets) {
@@ -173,18 +179,18 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
             pages.insert(info.value(u"targetId").toString());
     }
     m_state = State::Opening;
-    if (m_bars)
+    if (m_window == PageWindow::WithBars)
         return command(QStringLiteral("Target.createTarget"),
                        {{"url", m_url.toString(QUrl::FullyEncoded)}, {"newWindow", true}});
     for (auto it = m_appTargets.crbegin(); it != m_appTargets.crend(); ++it) {
         if (pages.contains(*it)) {
             QByteArray out = command(QStringLiteral("Target.attachToTarget"),
                                      {{"targetId", *it}, {"flatten", true}});
-            m_openerAttachId = m_lastId;
+            m_awaited.openerAttach = m_lastId;
             return out;
         }
     }
-    m_handOff = true;
+    m_rerun = true;
     return {};
 }
 
@@ -194,7 +200,7 @@ QByteArray DevToolsSession::attach(const QString& targetId) {
     m_state = State::Attaching;
     QByteArray out = command(QStringLiteral("Target.attachToTarget"),
                              {{"targetId", m_targetId}, {"flatten", true}});
-    m_attachId = m_lastId;
+    m_awaited.attach = m_lastId;
     return out;
 }
 

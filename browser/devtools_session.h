@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/page_opener.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -16,9 +18,9 @@
 // first page. For a later page it opens a new window in the running browser: one with
 // toolbar through Target.createTarget; one without as a popup of an earlier toolbar-less
 // window of ours (popups of application windows are application windows too, and no
-// protocol call makes one directly). With no such window left the caller hands the
-// address to the browser by running it again (handOffRequested()). Then the first page
-// target that was not there before is ours.
+// protocol call makes one directly). With no such window left the caller runs the
+// browser again with the address, which the running one takes over (rerunRequested()).
+// Then the first page target that was not there before is ours.
 //
 // It attaches to the page, enables page events and probes the document once. The page
 // counts as loaded when the probe finds a complete document other than about:blank, or
@@ -46,8 +48,8 @@ public:
     // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastId` is
     // the last command id used on this pipe so far, so that late replies to an earlier
     // conversation are never taken for this one's.
-    DevToolsSession(const QUrl& url, bool bars, QPoint position, const QStringList& appTargets,
-                    int lastId);
+    DevToolsSession(const QUrl& url, PageWindow window, QPoint position,
+                    const QStringList& appTargets, int lastId);
 
     // The first commands, to send right after the start.
     QByteArray start();
@@ -67,13 +69,19 @@ public:
     int lastId() const { return m_lastId; }
     // Set once, when the caller must run the browser again with the address as an
     // application window; the new target shows up here afterwards.
-    bool handOffRequested() const { return m_handOff; }
+    bool rerunRequested() const { return m_rerun; }
 
     // Longer than any message the browser sends us (target infos, short probe results).
     static constexpr qsizetype maxMessage = 1 << 20;
 
 private:
     QByteArray handle(const QJsonObject& message);
+    // An event the browser sent on its own; returns what to send back.
+    QByteArray handleEvent(const QString& method, const QJsonObject& params, bool ours);
+    // The browser's reply to one of our commands.
+    QByteArray handleReply(int id, const QJsonObject& result);
+    QByteArray openedPopup(const QJsonObject& result);
+    QByteArray attached(const QJsonObject& result);
     QByteArray openWindow(const QJsonArray& targets);
     QByteArray attach(const QString& targetId);
     QByteArray command(const QString& method, const QJsonObject& params = {},
@@ -85,22 +93,25 @@ private:
     State m_state = State::Discovering;
     QByteArray m_buffer;
     int m_lastId = 0;
-    int m_attachId = -1;
-    int m_probeId = -1;
-    int m_listId = -1;
-    int m_openerAttachId = -1;
-    int m_popupId = -1;
-    int m_windowId = -1;
+    // The ids of the commands whose replies move the conversation on; -1 until sent.
+    struct AwaitedReplies {
+        int attach = -1;       // to our page
+        int probe = -1;        // the document's state
+        int list = -1;         // the targets there before ours
+        int openerAttach = -1; // to the window our popup opens from
+        int popup = -1;        // window.open() in it
+        int window = -1;       // the browser window of our page
+    } m_awaited;
     QString m_targetId;
     QString m_sessionId;
     QString m_openerSessionId;
     bool m_navigated = false;
-    bool m_handOff = false;
+    bool m_rerun = false;
 
     // Later pages only.
     bool m_later = false;
     QUrl m_url;
-    bool m_bars = false;
+    PageWindow m_window = PageWindow::Plain;
     QPoint m_position;
     QStringList m_appTargets;
     QSet<QString> m_known;

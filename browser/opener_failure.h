@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "common/result.h"
 
-// Why the desktop's opener did not hand a page on, in German, from its wait status (as
-// waitpid gives it); empty when it did.
-QString openerFailure(int waitStatus);
+// Whether the desktop's opener handed a page over, from its wait status (as waitpid gives
+// it); when it did not, why, in German.
+Result<> openerResult(int waitStatus);

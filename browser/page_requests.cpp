@@ -1,13 +1,22 @@
 #include "browser/page_requests.h"
 
-void PageRequests::request(const Request& request) {
-    waiting.append(request);
-    if (serving)
-        return;
-    // Left set by a request whose page ends the program through the fatal-error path:
-    // what arrives while its message is up is never served.
-    serving = true;
-    while (!waiting.isEmpty())
-        serve(waiting.takeFirst());
+void PageRequests::request(Request request) {
+    waiting.append(std::move(request));
+    serveWaiting();
+}
+
+void PageRequests::finished() {
     serving = false;
+    serveWaiting();
+}
+
+void PageRequests::serveWaiting() {
+    if (looping)
+        return;
+    looping = true;
+    while (!serving && !waiting.isEmpty()) {
+        serving = true;
+        serve(waiting.takeFirst());
+    }
+    looping = false;
 }

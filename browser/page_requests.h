@@ -1,32 +1,46 @@
 #pragma once
 
+#include "browser/page_outcome.h"
+#include "common/page_opener.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-// One page at a time. Opening a page waits in a local event loop, and what that loop still
-// runs (queued calls, timers, a screen reader's actions over D-Bus) may ask for another
-// page. Served right there, it would start a second conversation with the browser inside
-// the first, on the same pipe. Instead it waits its turn and is served once the page before
-// it is done, as a click that arrives while a page loads is: every request is one the user
-// made, and the pages open in the order asked for.
+// One page at a time. Loading a page takes a while, and a page asked for meanwhile (a
+// second press of "Hilfe", a contact line of the information window) would start a
+// second conversation with the browser on the same pipe. Instead it waits its turn and is
+// served once the page before it is done: every request is one the user made, and the
+// pages open in the order asked for.
 class PageRequests {
 public:
     struct Request {
         QString target;
-        bool bars = false;
+        PageWindow window = PageWindow::Plain;
+        // Told how the page came out.
+        std::function<void(const PageOutcome&)> done;
     };
+    // Begins serving `request`; the server calls finished() when it is done, right away
+    // or later from the event loop.
     using Serve = std::function<void(const Request&)>;
 
     explicit PageRequests(Serve serve) : serve(std::move(serve)) {}
 
-    // Serves `request`, then whatever arrived meanwhile, in order, and returns. Called
-    // while a request is being served, it only queues `request` and returns at once.
-    void request(const Request& request);
+    // Serves `request` now when nothing is being served, otherwise after the requests
+    // before it.
+    void request(Request request);
+    // The request being served is done: the next one waiting is served.
+    void finished();
+    bool busy() const { return serving; }
 
 private:
+    void serveWaiting();
+
     Serve serve;
     bool serving = false;
+    // Set while serveWaiting() runs, so that a request finished within its serve() is
+    // followed by the next in that same loop rather than one level deeper.
+    bool looping = false;
     QList<Request> waiting;
 };

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-// The URL a showPage target stands for. A full file path becomes a file URL (spaces,
+// The URL a page target stands for. A full file path becomes a file URL (spaces,
 // umlauts, '#' and '%' are encoded, "." and ".." segments resolved); a URL is taken as
 // it is. Only file, http and https are opened: anything else, a relative path included,
 // gives an empty QUrl.

@@ -1,98 +1,105 @@
 #include "browser/page_wait.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <cerrno>
-#include <poll.h>
+#include <memory>
 #include <unistd.h>
+#include <utility>
 
-PageLoad waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
-                     std::chrono::milliseconds deadline, const std::function<bool()>& handOff) {
-    bool ended = false;
-    bool handedOff = false;
-    auto send = [&](const QByteArray& bytes) {
-        if (!bytes.isEmpty() && !writeToBrowser(pipe, bytes))
-            ended = true;
-        if (!ended && !handedOff && session->handOffRequested()) {
-            handedOff = true;
-            ended = !handOff || !handOff();
-        }
-    };
-    send(session->start());
-
-    QEventLoop loop;
-    QSocketNotifier notifier(pipe.fromBrowser, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-        char chunk[16384];
-        while (!ended && !session->isOver()) {
-            const ssize_t n = ::read(pipe.fromBrowser, chunk, sizeof chunk);
-            if (n > 0) {
-                send(session->feed(QByteArray(chunk, n)));
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 || errno != EAGAIN)
-                ended = true;
-            break;
-        }
-        if (ended || session->isOver())
-            loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!ended && !session->isOver()) {
-        timer.start(deadline);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+PageWait::PageWait(const BrowserPipe& pipe, DevToolsSession* session, Rerun rerun, Done done,
+                   QObject* parent)
+    : QObject(parent), pipe(pipe), session(session), rerun(std::move(rerun)), done(std::move(done)),
+      notifier(pipe.fromBrowser, QSocketNotifier::Read) {
     notifier.setEnabled(false);
-
-    switch (session->state()) {
-    case DevToolsSession::State::Loaded:
-    case DevToolsSession::State::Closed:
-        break;
-    case DevToolsSession::State::Broken:
-        return PageLoad::Garbled;
-    default:
-        if (ended)
-            return PageLoad::Ended;
-    }
-    if (!ended)
-        writeToBrowser(pipe, session->finish());
-    if (session->state() == DevToolsSession::State::Loaded)
-        return PageLoad::Loaded;
-    if (session->state() == DevToolsSession::State::Closed)
-        return PageLoad::Closed;
-    return session->sawPage() ? PageLoad::TimedOut : PageLoad::NoWindow;
+    connect(&notifier, &QSocketNotifier::activated, this, &PageWait::readPipe);
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&deadlineTimer, &QTimer::timeout, this, &PageWait::report);
 }
 
-std::optional<int> waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline) {
-    QEventLoop loop;
-    auto* ended = new QSocketNotifier(handOver.ended, QSocketNotifier::Read);
-    QObject::connect(ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(deadline);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    ::pollfd done{handOver.ended, POLLIN, 0};
-    if (::poll(&done, 1, 0) > 0) {
-        delete ended;
-        return handOverStatus(&handOver);
+void PageWait::start(std::chrono::milliseconds deadline) {
+    send(session->start());
+    if (ended || session->isOver()) {
+        report();
+        return;
     }
-    // Still running: a desktop without an opener of its own has xdg-open run the browser
-    // itself, which then lives as long as the browser. Reaped when it ends, so that it
-    // never lingers as our zombie.
-    ended->setParent(QCoreApplication::instance());
-    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, handOver]() mutable {
-        ended->setEnabled(false);
-        handOverStatus(&handOver);
-        ended->deleteLater();
+    notifier.setEnabled(true);
+    deadlineTimer.start(deadline);
+}
+
+void PageWait::send(const QByteArray& bytes) {
+    if (!bytes.isEmpty() && !writeToBrowser(pipe, bytes))
+        ended = true;
+    if (!ended && !reran && session->rerunRequested()) {
+        reran = true;
+        ended = !rerun || !rerun();
+    }
+}
+
+void PageWait::readPipe() {
+    char chunk[16384];
+    while (!ended && !session->isOver()) {
+        const ssize_t n = ::read(pipe.fromBrowser, chunk, sizeof chunk);
+        if (n > 0) {
+            send(session->feed(QByteArray(chunk, n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno != EAGAIN)
+            ended = true;
+        break;
+    }
+    if (ended || session->isOver())
+        report();
+}
+
+void PageWait::report() {
+    notifier.setEnabled(false);
+    deadlineTimer.stop();
+    if (!done)
+        return;
+    PageLoad result;
+    if (session->state() == DevToolsSession::State::Broken) {
+        result = PageLoad::Garbled;
+    } else if (ended && !session->isOver()) {
+        result = PageLoad::Ended;
+    } else {
+        if (!ended)
+            writeToBrowser(pipe, session->finish());
+        if (session->state() == DevToolsSession::State::Loaded)
+            result = PageLoad::Loaded;
+        else if (session->state() == DevToolsSession::State::Closed)
+            result = PageLoad::Closed;
+        else
+            result = session->sawPage() ? PageLoad::TimedOut : PageLoad::NoWindow;
+    }
+    // Told last: the one told may delete this wait.
+    std::exchange(done, {})(result);
+}
+
+void waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline, HandOverDone done) {
+    // Lives as long as the program it waits for: a desktop without an opener of its own
+    // has xdg-open run the browser itself, which then lives as long as the browser.
+    // Reaped when it ends, so that it never lingers as our zombie.
+    auto* ended =
+        new QSocketNotifier(handOver.ended, QSocketNotifier::Read, QCoreApplication::instance());
+    auto* timer = new QTimer(ended);
+    timer->setSingleShot(true);
+    auto report = std::make_shared<HandOverDone>(std::move(done));
+    QObject::connect(ended, &QSocketNotifier::activated, ended,
+                     [ended, timer, handOver, report]() mutable {
+                         ended->setEnabled(false);
+                         timer->stop();
+                         const int status = handOverStatus(&handOver);
+                         ended->deleteLater();
+                         if (*report)
+                             std::exchange(*report, {})(status);
+                     });
+    QObject::connect(timer, &QTimer::timeout, ended, [report] {
+        if (*report)
+            std::exchange(*report, {})(std::nullopt);
     });
-    return std::nullopt;
+    timer->start(deadline);
 }

@@ -3,6 +3,10 @@
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
 
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -17,15 +21,45 @@ enum class PageLoad {
     Garbled,  // the browser sent something that cannot be a message
 };
 
-// Drives `session` with the browser at the other end of `pipe` until the page has
-// loaded, the window is gone or `deadline` has passed. Our windows keep repainting
-// meanwhile but take no input. `handOff` runs once if the session asks for the browser
-// to be run again; false from it counts as a browser that has ended. Leaves the page
-// detached and the pipe open.
-PageLoad waitForPage(const BrowserPipe& pipe, DevToolsSession* session,
-                     std::chrono::milliseconds deadline, const std::function<bool()>& handOff = {});
+// Drives a DevTools session with the browser at the other end of a pipe until the page
+// has loaded, the window is gone or the deadline has passed, on the application's event
+// loop: a notifier reads the pipe, a timer keeps the deadline. Everything else goes on
+// meanwhile. Reports once, through `done`; afterwards it no longer reads the pipe, and the
+// page is detached and the pipe left open.
+class PageWait : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(PageLoad)>;
+    // Runs the browser again with the address, when the session asks for that; false
+    // from it counts as a browser that has ended.
+    using Rerun = std::function<bool()>;
 
-// Waits until the program in `handOver` has ended, at most `deadline`, the same way: our
-// windows repaint but take no input. Returns its wait status, or nothing when it still
-// runs: then it is left running, and reaped whenever it ends.
-std::optional<int> waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline);
+    PageWait(const BrowserPipe& pipe, DevToolsSession* session, Rerun rerun, Done done,
+             QObject* parent = nullptr);
+
+    // Sends the first commands and waits at most `deadline`. May report before it returns.
+    void start(std::chrono::milliseconds deadline);
+
+private:
+    void send(const QByteArray& bytes);
+    void readPipe();
+    void report();
+
+    BrowserPipe pipe;
+    DevToolsSession* session;
+    Rerun rerun;
+    Done done;
+    QSocketNotifier notifier;
+    QTimer deadlineTimer;
+    bool ended = false;
+    bool reran = false;
+};
+
+// The wait status of a program started to hand a page over, such as the desktop's
+// opener, or nothing when it still ran after the deadline.
+using HandOverDone = std::function<void(std::optional<int> status)>;
+
+// Waits on the event loop until the program in `handOver` has ended, at most `deadline`,
+// and reports its status through `done`. One still running is left running and reaped
+// whenever it ends.
+void waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline, HandOverDone done);

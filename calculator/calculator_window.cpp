@@ -149,10 +149,7 @@ CalculatorWindow::~CalculatorWindow() {
     rateBox->disconnect(this);
 }
 
-void CalculatorWindow::prepare(bool showHelpFirst) {
-    if (showHelpFirst)
-        showHelp();
-
+void CalculatorWindow::prepare() {
     // VAT went from 16 to 19 percent on 1 January 2007.
     rateBox->setEditText(clock() > 2006 ? QStringLiteral("19") : QStringLiteral("16"));
     const QString proposed = rateBox->currentText().trimmed();
@@ -289,7 +286,9 @@ void CalculatorWindow::showInfo() {
     auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
         dialog = new InfoDialog(openPage, this);
-    dialog->exec();
+    // Modal to the calculator without an event loop of its own: a page loading meanwhile
+    // goes on, and a contact line pressed in it opens once that one has loaded.
+    dialog->open();
 }
 
 void CalculatorWindow::showHelpPage() {

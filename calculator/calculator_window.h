@@ -21,7 +21,7 @@ public:
     using Clock = std::function<int()>;
     static int currentYear();
 
-    // Shows the help page and returns once it has loaded.
+    // Asks for the help page.
     using HelpShower = std::function<void()>;
 
     // app/main.cpp passes the real clock, help page and browser; tests their own.
@@ -30,10 +30,9 @@ public:
                      const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
     ~CalculatorWindow() override;
 
-    // Runs once before the window first appears: shows the help page first when
-    // `showHelpFirst` (the program was started with an argument), proposes the rate
-    // and puts the focus on the gross amount.
-    void prepare(bool showHelpFirst);
+    // Runs once before the window first appears: proposes the rate and puts the focus
+    // on the gross amount.
+    void prepare();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,7 +3,15 @@
 #include <QString>
 #include <functional>
 
-// Opens `target`, a URL or a full file path, in a new browser window, with toolbar and
-// status bar when `bars` is true, and returns once the page has loaded. app/main.cpp
-// passes browser/'s showPage; tests pass one that records the calls.
-using PageOpener = std::function<void(const QString& target, bool bars)>;
+// Which kind of browser window a page gets: an application window without toolbar
+// and status bar, or a normal one with them.
+enum class PageWindow {
+    Plain,
+    WithBars,
+};
+
+// Asks for `target`, a URL or a full file path, in a new browser window of the kind
+// `window`, and returns at once; the page opens after any asked for before it.
+// app/main.cpp passes browser/'s page shower, which reports how each page came out;
+// tests pass one that records the calls.
+using PageOpener = std::function<void(const QString& target, PageWindow window)>;

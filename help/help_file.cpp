@@ -59,8 +59,8 @@ int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArr
 
 } // namespace
 
-HelpFileResult writeHelpFile(const QByteArray& bytes, const QByteArrayList& folders) {
-    HelpFileResult result;
+Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& folders) {
+    QString failure;
     for (QByteArray folder : folders) {
         while (folder.size() > 1 && folder.endsWith('/'))
             folder.chop(1);
@@ -74,16 +74,14 @@ HelpFileResult writeHelpFile(const QByteArray& bytes, const QByteArrayList& fold
         } else if (const int error = replaceFile(folder, path, bytes)) {
             reason = qt_error_string(error);
         } else {
-            result.path = path;
-            result.failure.clear();
-            return result;
+            return path;
         }
-        if (!result.failure.isEmpty())
-            result.failure += u'\n';
-        result.failure += QStringLiteral("Die Hilfedatei %1 kann nicht geschrieben werden (%2).")
-                              .arg(QFile::decodeName(path), reason);
+        if (!failure.isEmpty())
+            failure += u'\n';
+        failure += QStringLiteral("Die Hilfedatei %1 kann nicht geschrieben werden (%2).")
+                       .arg(QFile::decodeName(path), reason);
     }
-    if (result.failure.isEmpty())
-        result.failure = QStringLiteral("Kein Ordner für die Hilfedatei bekannt.");
-    return result;
+    if (failure.isEmpty())
+        failure = QStringLiteral("Kein Ordner für die Hilfedatei bekannt.");
+    return Failure{failure};
 }

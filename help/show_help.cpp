@@ -1,6 +1,5 @@
 #include "help/show_help.h"
 
-#include "common/fatal.h"
 #include "common/file_names.h"
 #include "help/help_file.h"
 #include "help/help_page.h"
@@ -28,15 +27,16 @@ QByteArray programFolder() {
 
 } // namespace
 
-void showHelp(const PageOpener& openPage) {
+Result<> showHelp(const PageOpener& openPage) {
     // An installed program's folder (/usr/bin) is not writable for its users; the
     // cache folder keeps "Hilfe" working there.
-    const HelpFileResult written =
+    const Result<QByteArray> written =
         writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
-    if (written.path.isEmpty())
-        fatalError(FatalError::FileAccess, written.failure);
+    if (!written)
+        return Failure{written.reason()};
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
-    const QUrl url = QUrl::fromEncoded("file://" + written.path.toPercentEncoding("/"));
-    openPage(url.toString(QUrl::FullyEncoded), false);
+    const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
+    openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
+    return {};
 }

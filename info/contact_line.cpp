@@ -25,8 +25,8 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
 
     void doAction(const QString& actionName) override {
-        // Queued: the page opens once the screen reader's call has been answered, so
-        // the wait for it to load does not hold up the reader. Like a button, a disabled
+        // Queued: the page is asked for once the screen reader's call has been
+        // answered, so starting a browser does not hold up the reader. Like a button, a disabled
         // line does nothing (the fatal-error path disables every window).
         if (actionName == pressAction() && line()->isEnabled())
             QMetaObject::invokeMethod(line(), &ContactLine::clicked, Qt::QueuedConnection);
@@ -66,8 +66,8 @@ void ContactLine::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    // Opening the page waits until it has loaded, and the second click of a double
-    // click queues up meanwhile: counted again it would open a second window.
+    // The second click of a double click belongs to the first: counted again it would
+    // open a second window.
     if (std::exchange(releaseEndsDoubleClick, false))
         return;
     if (rect().contains(event->position().toPoint()))

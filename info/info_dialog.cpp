@@ -34,7 +34,7 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
       openPage(std::move(openPage)) {
     setObjectName(QStringLiteral("info"));
     setWindowTitle(QStringLiteral("Informationen"));
-    setWindowModality(Qt::ApplicationModal);
+    setWindowModality(Qt::WindowModal);
 
     namespace M = MakerTexts;
     // In the order the controls lie on top of each other and appear to accessibility
@@ -126,5 +126,5 @@ void InfoDialog::applyColors() {
 
 void InfoDialog::openWebSite() {
     // Every contact line leads to the same place.
-    openPage(MakerTexts::webUrl.toString(), true);
+    openPage(MakerTexts::webUrl.toString(), PageWindow::WithBars);
 }

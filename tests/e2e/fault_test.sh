@@ -230,7 +230,7 @@ no_display() {
         fail "status $status with a display that is not there: $(cat "$LOGS/err")"
 }
 
-# A page opened through the test driver (a program that only calls showPage) with the
+# A page opened through the test driver (a program that only shows pages) with the
 # stand-in browser in mode $1 and a two-second deadline. With $2 the program must end
 # with error 429 saying $2, without it the call must return quietly. Either way no
 # browser process may be left: we end what cannot show the page, and a stand-in that

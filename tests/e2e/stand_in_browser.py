@@ -5,9 +5,9 @@ Started like the real one (--user-data-dir=..., --remote-debugging-pipe, the add
 as --app=URL or after --new-window), it speaks enough of the DevTools protocol over fds 3
 and 4 for the program to open and wait for pages: target discovery and listing,
 attaching, the load probe, new windows through Target.createTarget or a popup plus
-Page.navigate, and window bounds. Started again on the same --user-data-dir without the
-pipe, it hands its address to the running one over a socket in that folder and ends,
-as the real browser does. Like the real one it holds the profile with a SingletonLock
+Page.navigate, and window bounds. Run again on the same --user-data-dir without the
+pipe, it sends its address through a socket in that folder to the running one, which
+takes it over, and ends, as the real browser does. Like the real one it holds the profile with a SingletonLock
 link to "<host>-<pid>", removed when it ends by itself and left behind when killed.
 Started without either (as a browser of another family, or by the desktop's opener), it
 notes its arguments and stays, as a freshly started browser does, until it is ended.
@@ -32,8 +32,12 @@ Its behaviour comes from the environment:
                   and profile)
                   asked while loading|<address>   (a page asked for before the one before
                   it had loaded: two conversations at once)
-                  let go   (the program closed its end of the pipe; a browser it killed
-                  notes nothing)
+                  let go   (the program closed its end of the pipe, or ended; a browser
+                  it killed notes nothing)
+Like the real browser it keeps its copies of the program's ends of the pipe (fds 5 and
+6) open, so it never reads an end of file when the program lets go; it looks for the
+program among the holders of the pipe instead, and, unlike the real browser, ends once
+none is left.
 """
 import json
 import os
@@ -76,6 +80,25 @@ def notes(*fields):
         with open(path, "ab") as f:
             f.write(b"|".join(x if isinstance(x, bytes) else str(x).encode() for x in fields) +
                     b"\n")
+
+
+def pipe_held_by_others(fd):
+    """Whether a process other than this one has the pipe at `fd` open."""
+    pipe = os.readlink(f"/proc/self/fd/{fd}")
+    me = str(os.getpid())
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or pid == me:
+            continue
+        try:
+            for entry in os.listdir(f"/proc/{pid}/fd"):
+                if os.readlink(f"/proc/{pid}/fd/{entry}") == pipe:
+                    return True
+        except OSError:
+            continue
+    return False
+
+
+LET_GO_CHECK = 0.2  # seconds between looks for the program among the pipe's holders
 
 
 def address(argv):
@@ -159,8 +182,8 @@ class Browser:
             if MODE == "die-after-attach":
                 os._exit(0)
             if MODE == "close-after-attach":
-                os.close(3)
-                os.close(4)
+                for fd in (3, 4, 5, 6):
+                    os.close(fd)
                 while True:
                     time.sleep(60)
             target = params["targetId"]
@@ -169,12 +192,15 @@ class Browser:
             result = {"sessionId": session}
             if MODE == "flood-after-attach":
                 self.send({"id": m["id"], "result": result})
-                try:
-                    while True:
+                os.set_blocking(4, False)
+                while True:
+                    try:
                         os.write(4, b"x" * 65536)
-                except BrokenPipeError:
-                    notes("let go")
-                    sys.exit(0)
+                    except BlockingIOError:
+                        _, writable, _ = select.select([], [4], [], LET_GO_CHECK)
+                        if not writable and not pipe_held_by_others(4):
+                            notes("let go")
+                            sys.exit(0)
             if MODE == "window-closed":
                 self.send({"id": m["id"], "result": result})
                 del self.pages[target]
@@ -205,7 +231,7 @@ class Browser:
             reply["sessionId"] = session
         self.send(reply)
 
-    def hand_off(self, url):
+    def take_over(self, url):
         target = self.new_page(url)
         self.loaded(target)
 
@@ -216,17 +242,19 @@ class Browser:
                 self.loaded(target)
 
     def run(self, listener):
-        os.close(5)
-        os.close(6)
         while True:
             wait = max(0, min(self.due.values()) - time.monotonic()) if self.due else None
+            wait = LET_GO_CHECK if wait is None else min(wait, LET_GO_CHECK)
             ready, _, _ = select.select([3, listener], [], [], wait)
             self.load_due()
+            if not ready and not pipe_held_by_others(3):
+                notes("let go")
+                return  # the program has ended; unlike the real browser, so do we
             if listener in ready:
                 conn, _ = listener.accept()
                 url = conn.recv(65536).decode()
                 conn.close()
-                self.hand_off(url)
+                self.take_over(url)
             if 3 in ready:
                 chunk = os.read(3, 65536)
                 if not chunk:
@@ -262,7 +290,7 @@ def main():
                 note(url)
             while True:
                 time.sleep(60)
-        # No pipe: another start on the same profile hands its address over.
+        # No pipe: run again on the same profile, it sends its address to the running one.
         conn = socket.socket(socket.AF_UNIX)
         conn.connect(sock)
         conn.sendall(url.encode())

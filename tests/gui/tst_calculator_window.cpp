@@ -69,13 +69,13 @@ private:
 void TestCalculatorWindow::start(int year, const QLocale& locale) {
     // No help page and no browser: these tests stay inside the window.
     window = std::make_unique<CalculatorWindow>([year] { return year; }, [] {},
-                                                [](const QString&, bool) {}, locale);
+                                                [](const QString&, PageWindow) {}, locale);
     netEdit = window->findChild<QLineEdit*>(QStringLiteral("netto"));
     taxEdit = window->findChild<QLineEdit*>(QStringLiteral("steuer"));
     grossEdit = window->findChild<QLineEdit*>(QStringLiteral("brutto"));
     rateBox = window->findChild<QComboBox*>(QStringLiteral("steuersatz"));
     QVERIFY(netEdit && taxEdit && grossEdit && rateBox);
-    window->prepare(false);
+    window->prepare();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
@@ -582,11 +582,11 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
         std::optional<CalculatorWindow> built;
         if (underItsOwnFont) {
             const ControlTable::RegularFontAsDefault font;
-            built.emplace([] { return 2026; }, [] {}, [](const QString&, bool) {});
+            built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
         } else {
-            built.emplace([] { return 2026; }, [] {}, [](const QString&, bool) {});
+            built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
         }
-        built->prepare(false);
+        built->prepare();
         built->show();
         QImage image;
         if (QTest::qWaitForWindowExposed(&*built))

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <functional>
 #include <memory>
@@ -55,7 +54,7 @@ private slots:
 private:
     struct Call {
         QString target;
-        bool bars;
+        PageWindow kind;
     };
     std::vector<Call> calls;
     std::unique_ptr<InfoDialog> window;
@@ -65,8 +64,8 @@ private:
 
 bool TestInfoDialog::showAlone() {
     calls.clear();
-    window = std::make_unique<InfoDialog>([this](const QString& target, bool bars) {
-        calls.push_back({target, bars});
+    window = std::make_unique<InfoDialog>([this](const QString& target, PageWindow kind) {
+        calls.push_back({target, kind});
     });
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
@@ -129,7 +128,7 @@ void TestInfoDialog::clickAndToolTipAt() {
     QCOMPARE(calls.size(), size_t(opensPage ? 1 : 0));
     if (opensPage) {
         QCOMPARE(calls[0].target, MakerTexts::webUrl.toString());
-        QVERIFY(calls[0].bars);
+        QCOMPARE(calls[0].kind, PageWindow::WithBars);
     }
     // Only the left button clicks.
     QTest::mouseClick(target, Qt::RightButton, {}, local);
@@ -159,10 +158,10 @@ void TestInfoDialog::onlyTheButtonTakesFocus() {
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     CalculatorWindow calculator([] { return 2026; }, [] {},
-                                [this](const QString& target, bool bars) {
-                                    calls.push_back({target, bars});
+                                [this](const QString& target, PageWindow kind) {
+                                    calls.push_back({target, kind});
                                 });
-    calculator.prepare(false);
+    calculator.prepare();
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
     auto* netEdit = calculator.findChild<QLineEdit*>(QStringLiteral("netto"));
@@ -178,25 +177,24 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
         int pressesOnCalculator = -1;
         bool hiddenByItsKey = false;
     };
-    // Runs `step` while the window shows (the calculator's click is still running),
-    // then makes sure the window goes, so a failed step cannot hang the test.
+    // Runs `step` while the window shows, then makes sure the window goes, so a failed
+    // step cannot hang the test. The window is up when the click has returned: it runs no
+    // event loop of its own.
     auto showFromCalculator = [&](const std::function<void(InfoDialog*)>& step) {
         Seen seen;
-        QTimer::singleShot(0, &calculator, [&] {
-            auto* shown = calculator.findChild<InfoDialog*>();
-            if (shown && QTest::qWaitForWindowActive(shown)) {
-                seen.modal = QApplication::activeModalWidget();
-                seen.version = shown->versionLabel->text();
-                seen.windows = int(calculator.findChildren<InfoDialog*>().size());
-                QTest::mouseClick(netEdit, Qt::LeftButton);
-                seen.pressesOnCalculator = counter.presses;
-                step(shown);
-                seen.hiddenByItsKey = !shown->isVisible();
-            }
-            if (shown)
-                shown->hide();
-        });
         QTest::mouseClick(infoButton, Qt::LeftButton);
+        auto* shown = calculator.findChild<InfoDialog*>();
+        if (shown && shown->isVisible() && QTest::qWaitForWindowActive(shown)) {
+            seen.modal = QApplication::activeModalWidget();
+            seen.version = shown->versionLabel->text();
+            seen.windows = int(calculator.findChildren<InfoDialog*>().size());
+            QTest::mouseClick(netEdit, Qt::LeftButton);
+            seen.pressesOnCalculator = counter.presses;
+            step(shown);
+            seen.hiddenByItsKey = !shown->isVisible();
+        }
+        if (shown)
+            shown->hide();
         return seen;
     };
 
@@ -261,7 +259,7 @@ void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(calls.size(), size_t(1));
         QCOMPARE(calls[0].target, MakerTexts::webUrl.toString());
-        QVERIFY(calls[0].bars);
+        QCOMPARE(calls[0].kind, PageWindow::WithBars);
         QCOMPARE(QApplication::focusWidget(), window->backButton);
     }
     // The other texts stay plain labels that do nothing.

@@ -13,27 +13,27 @@ private slots:
 };
 
 void TestBrowserArguments::arguments_data() {
-    QTest::addColumn<bool>("bars");
+    QTest::addColumn<PageWindow>("window");
     QTest::addColumn<bool>("asRoot");
     QTest::addColumn<QByteArrayList>("tail");
 
     const QByteArray url = "file:///tmp/a%20b.htm";
     QTest::newRow("without bars: application window")
-        << false << false << QByteArrayList{"--app=" + url};
+        << PageWindow::Plain << false << QByteArrayList{"--app=" + url};
     QTest::newRow("with bars: ordinary window, URL on its own")
-        << true << false << QByteArrayList{"--new-window", url};
+        << PageWindow::WithBars << false << QByteArrayList{"--new-window", url};
     QTest::newRow("as root: sandbox off")
-        << false << true << QByteArrayList{"--no-sandbox", "--app=" + url};
+        << PageWindow::Plain << true << QByteArrayList{"--no-sandbox", "--app=" + url};
 }
 
 void TestBrowserArguments::arguments() {
-    QFETCH(bool, bars);
+    QFETCH(PageWindow, window);
     QFETCH(bool, asRoot);
     QFETCH(QByteArrayList, tail);
 
     // A profile folder named in Latin-1 reaches the browser byte for byte.
-    const QByteArrayList args =
-        browserArguments("/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
+    const QByteArrayList args = browserArguments(
+        "/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), window, asRoot);
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",

@@ -239,36 +239,38 @@ void TestDevToolsSession::endlessMessageBreaksTheConversation() {
 }
 
 void TestDevToolsSession::laterWindow_data() {
-    QTest::addColumn<bool>("bars");
+    QTest::addColumn<PageWindow>("window");
     QTest::addColumn<QStringList>("appTargets"); // our earlier toolbar-less pages
     QTest::addColumn<QStringList>("open");       // the pages the browser still has
     QTest::addColumn<bool>("popupOpens");
     QTest::addColumn<QStringList>("asks"); // what the session sends to get the window
-    QTest::addColumn<bool>("handOff");
+    QTest::addColumn<bool>("rerun");
 
     const QStringList popup{"Target.attachToTarget", "Runtime.evaluate", "Target.detachFromTarget"};
     QTest::newRow("with toolbar: a new window through the protocol")
-        << true << QStringList{"A1"} << QStringList{"A1", "W1"} << true
+        << PageWindow::WithBars << QStringList{"A1"} << QStringList{"A1", "W1"} << true
         << QStringList{"Target.createTarget"} << false;
     QTest::newRow("without toolbar: a popup of the newest open application window")
-        << false << QStringList{"A1", "A2", "A3"} << QStringList{"A1", "A2", "W1"} << true << popup
-        << false;
-    QTest::newRow("without toolbar, every application window closed: hand-off")
-        << false << QStringList{"A1"} << QStringList{"W1"} << true << QStringList{} << true;
-    QTest::newRow("without toolbar, popup blocked: hand-off")
-        << false << QStringList{"A1"} << QStringList{"A1"} << false << popup << true;
+        << PageWindow::Plain << QStringList{"A1", "A2", "A3"} << QStringList{"A1", "A2", "W1"}
+        << true << popup << false;
+    QTest::newRow("without toolbar, every application window closed: browser run again")
+        << PageWindow::Plain << QStringList{"A1"} << QStringList{"W1"} << true << QStringList{}
+        << true;
+    QTest::newRow("without toolbar, popup blocked: browser run again")
+        << PageWindow::Plain << QStringList{"A1"} << QStringList{"A1"} << false << popup << true;
 }
 
 void TestDevToolsSession::laterWindow() {
-    QFETCH(bool, bars);
+    QFETCH(PageWindow, window);
+    const bool bars = window == PageWindow::WithBars;
     QFETCH(QStringList, appTargets);
     QFETCH(QStringList, open);
     QFETCH(bool, popupOpens);
     QFETCH(QStringList, asks);
-    QFETCH(bool, handOff);
+    QFETCH(bool, rerun);
 
     const QUrl url(QStringLiteral("file:///tmp/hilfe%20neu.htm"));
-    DevToolsSession session(url, bars, QPoint(32, 64), appTargets, 0);
+    DevToolsSession session(url, window, QPoint(32, 64), appTargets, 0);
     FakeBrowser browser(session);
     QCOMPARE(browser.methods(), (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
     // Discovery reports the existing pages; none of them is the new window.
@@ -297,7 +299,7 @@ void TestDevToolsSession::laterWindow() {
                                    : QJsonObject{{"type", "object"}, {"subtype", "null"}}}});
     }
     QCOMPARE(browser.methods().mid(2), asks);
-    QCOMPARE(session.handOffRequested(), handOff);
+    QCOMPARE(session.rerunRequested(), rerun);
     if (bars) {
         const QJsonObject create = browser.last(QStringLiteral("Target.createTarget"));
         QCOMPARE(create.value(u"params").toObject().value(u"url").toString(),
@@ -316,10 +318,10 @@ void TestDevToolsSession::laterWindow() {
     QStringList loading{"Target.attachToTarget", "Page.enable", "Runtime.evaluate",
                         "Browser.getWindowForTarget"};
     // A popup starts blank and is sent to the page from here.
-    if (!bars && !handOff)
+    if (!bars && !rerun)
         loading.insert(2, QStringLiteral("Page.navigate"));
     QCOMPARE(browser.methods().mid(before), loading);
-    if (!bars && !handOff)
+    if (!bars && !rerun)
         QCOMPARE(browser.last(QStringLiteral("Page.navigate"))
                      .value(u"params")
                      .toObject()
@@ -340,7 +342,8 @@ void TestDevToolsSession::laterWindow() {
 }
 
 void TestDevToolsSession::laterWindowIdsFollowTheEarlierConversation() {
-    DevToolsSession session(QUrl(QStringLiteral("https://example.com/")), true, {}, {}, 41);
+    DevToolsSession session(QUrl(QStringLiteral("https://example.com/")), PageWindow::WithBars, {},
+                            {}, 41);
     FakeBrowser browser(session);
     QCOMPARE(browser.sent.first().value(u"id").toInt(), 42);
     // A late reply to the earlier conversation's id 41 is not the target list.

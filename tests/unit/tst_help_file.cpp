@@ -8,6 +8,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,23 +105,23 @@ void TestHelpFile::writesIntoFirstFolder() {
     writeFile(program + "/hilfe.htm", QByteArray(5000, 'x')); // longer: no tail may remain
 
     const mode_t saved = ::umask(022);
-    const HelpFileResult result = writeHelpFile("a\r\nb\r\n", {program, cache});
+    const auto result = writeHelpFile("a\r\nb\r\n", {program, cache});
     ::umask(saved);
-    QCOMPARE(result.path, program + "/hilfe.htm");
-    QVERIFY(result.failure.isEmpty());
-    QCOMPARE(readAll(result.path), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(result.value(), program + "/hilfe.htm");
+    QVERIFY(result.ok());
+    QCOMPARE(readAll(result.value()), QByteArray("a\r\nb\r\n"));
     QVERIFY(!QFileInfo::exists(QFile::decodeName(cache)));
     QCOMPARE(namesIn(program), QByteArrayList{"hilfe.htm"});
     struct stat st;
-    QCOMPARE(::stat(result.path.constData(), &st), 0);
+    QCOMPARE(::stat(result->constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0644)); // readable by others, as any file the user makes
 }
 
 void TestHelpFile::createsMissingFolder() {
     const QByteArray cache = dir(u"home/.cache/brutto-netto-rechner"_s);
     const auto result = writeHelpFile("x", {cache + '/'});
-    QCOMPARE(result.path, cache + "/hilfe.htm");
-    QCOMPARE(readAll(result.path), QByteArray("x"));
+    QCOMPARE(result.value(), cache + "/hilfe.htm");
+    QCOMPARE(readAll(result.value()), QByteArray("x"));
 }
 
 void TestHelpFile::unwritableFolderFallsBack_data() {
@@ -135,9 +136,9 @@ void TestHelpFile::unwritableFolderFallsBack() {
     QFETCH(QByteArray, program);
     const QByteArray cache = dir(u"cache/brutto-netto-rechner"_s);
     const auto result = writeHelpFile("page", {program, cache});
-    QCOMPARE(result.path, cache + "/hilfe.htm");
-    QVERIFY(result.failure.isEmpty());
-    QCOMPARE(readAll(result.path), QByteArray("page"));
+    QCOMPARE(result.value(), cache + "/hilfe.htm");
+    QVERIFY(result.ok());
+    QCOMPARE(readAll(result.value()), QByteArray("page"));
     QVERIFY(!QFileInfo::exists(u"/proc/hilfe.htm"_s));
 }
 
@@ -150,16 +151,17 @@ void TestHelpFile::failedWriteKeepsOldFile() {
         QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
         writeFile(folder + "/hilfe.htm", old);
     }
-    HelpFileResult result;
+    std::optional<Result<QByteArray>> written;
     {
         const FileSizeLimit limit(4096);
-        result = writeHelpFile(QByteArray(8254, 'n'), {program, cache});
+        written = writeHelpFile(QByteArray(8254, 'n'), {program, cache});
     }
-    QVERIFY(result.path.isEmpty());
-    QVERIFY2(result.failure.contains(QFile::decodeName(program + "/hilfe.htm")),
-             qPrintable(result.failure));
-    QVERIFY2(result.failure.contains(QFile::decodeName(cache + "/hilfe.htm")),
-             qPrintable(result.failure));
+    const Result<QByteArray>& result = *written;
+    QVERIFY(!result.ok());
+    QVERIFY2(result.reason().contains(QFile::decodeName(program + "/hilfe.htm")),
+             qPrintable(result.reason()));
+    QVERIFY2(result.reason().contains(QFile::decodeName(cache + "/hilfe.htm")),
+             qPrintable(result.reason()));
     for (const QByteArray& folder : {program, cache}) {
         QCOMPARE(readAll(folder + "/hilfe.htm"), old);
         QCOMPARE(namesIn(folder), QByteArrayList{"hilfe.htm"});
@@ -190,9 +192,9 @@ void TestHelpFile::whateverStandsAtTheNameIsReplaced() {
     QCOMPARE(::symlink(outside.constData(), (program + "/hilfe.htm").constData()), 0);
 
     const auto result = writeHelpFile("page", {program});
-    QCOMPARE(result.path, program + "/hilfe.htm");
-    QVERIFY(!QFileInfo(QFile::decodeName(result.path)).isSymLink());
-    QCOMPARE(readAll(result.path), QByteArray("page"));
+    QCOMPARE(result.value(), program + "/hilfe.htm");
+    QVERIFY(!QFileInfo(QFile::decodeName(result.value())).isSymLink());
+    QCOMPARE(readAll(result.value()), QByteArray("page"));
     if (targetIsFolder)
         QVERIFY(QDir(QFile::decodeName(outside)).isEmpty());
     else if (target.startsWith(u"missing"))
@@ -208,24 +210,24 @@ void TestHelpFile::folderNameThatIsNotUtf8() {
     const QByteArray program = parent + "\xdc"
                                         "bung";
     const auto result = writeHelpFile("page", {program});
-    QCOMPARE(result.path, program + "/hilfe.htm");
-    QCOMPARE(readAll(result.path), QByteArray("page"));
+    QCOMPARE(result.value(), program + "/hilfe.htm");
+    QCOMPARE(readAll(result.value()), QByteArray("page"));
     QCOMPARE(namesIn(parent), QByteArrayList{"\xdc"
                                              "bung"}); // and nothing with U+FFFD
     // QTemporaryDir could not remove it by its name either.
-    QCOMPARE(::unlink(result.path.constData()), 0);
+    QCOMPARE(::unlink(result->constData()), 0);
     QCOMPARE(::rmdir(program.constData()), 0);
 }
 
 void TestHelpFile::noFolderTakesIt() {
     const QByteArray other = "/proc";
     const auto result = writeHelpFile("page", {blocked(), other});
-    QVERIFY(result.path.isEmpty());
+    QVERIFY(!result.ok());
     // The message names every place that was tried.
-    QVERIFY2(result.failure.contains(QFile::decodeName(blocked() + "/hilfe.htm")),
-             qPrintable(result.failure));
-    QVERIFY2(result.failure.contains(u"/proc/hilfe.htm"_s), qPrintable(result.failure));
-    QVERIFY(!writeHelpFile("page", {}).failure.isEmpty());
+    QVERIFY2(result.reason().contains(QFile::decodeName(blocked() + "/hilfe.htm")),
+             qPrintable(result.reason()));
+    QVERIFY2(result.reason().contains(u"/proc/hilfe.htm"_s), qPrintable(result.reason()));
+    QVERIFY(!writeHelpFile("page", {}).reason().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

@@ -5,16 +5,16 @@
 class TestOpenerFailure : public QObject {
     Q_OBJECT
 private slots:
-    void openerFailure_data();
-    void openerFailure();
+    void openerResult_data();
+    void openerResult();
 };
 
-void TestOpenerFailure::openerFailure_data() {
+void TestOpenerFailure::openerResult_data() {
     // A wait status as waitpid gives it, and what the message must say (empty: none).
     QTest::addColumn<int>("waitStatus");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("handed on") << 0 << "";
+    QTest::newRow("handed over") << 0 << "";
     QTest::newRow("no method available") << (3 << 8) << "kein Programm, das die Seite öffnen kann";
     QTest::newRow("the browser it ran failed") << (4 << 8) << "gescheitert";
     QTest::newRow("a missing file") << (2 << 8) << "Datei";
@@ -22,13 +22,13 @@ void TestOpenerFailure::openerFailure_data() {
     QTest::newRow("killed") << 9 << "Signal 9";
 }
 
-void TestOpenerFailure::openerFailure() {
+void TestOpenerFailure::openerResult() {
     QFETCH(int, waitStatus);
     QFETCH(QString, says);
 
-    const QString why = ::openerFailure(waitStatus);
-    QCOMPARE(why.isEmpty(), says.isEmpty());
-    QVERIFY2(why.contains(says), qPrintable(why));
+    const Result<> handedOver = ::openerResult(waitStatus);
+    QCOMPARE(handedOver.ok(), says.isEmpty());
+    QVERIFY2(handedOver.reason().contains(says), qPrintable(handedOver.reason()));
 }
 
 QTEST_GUILESS_MAIN(TestOpenerFailure)

@@ -11,25 +11,33 @@ private slots:
 };
 
 void TestPageRequests::oneAtATime_data() {
-    // What is asked for while each page is served, as "page:asked,asked" items (the wait
-    // for a page runs whatever arrives meanwhile), the pages asked for from outside, one
-    // after the other, and the order in which pages begin (+) and end (-).
+    // Whether each page is done within its serving (a failure found at once) or later
+    // from the event loop, what is asked for while each page is served, as
+    // "page:asked,asked" items, the pages asked for from outside, one after the other,
+    // and the order in which pages begin (+) and end (-); "!" marks a page served
+    // inside another's serving.
+    QTest::addColumn<bool>("doneAtOnce");
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("served");
 
-    QTest::newRow("one page") << QStringList() << QStringList{"a"} << "+a -a";
-    QTest::newRow("asked again while it loads: served after it, not inside")
-        << QStringList{"a:a"} << QStringList{"a"} << "+a -a +a -a";
+    QTest::newRow("one page") << true << QStringList() << QStringList{"a"} << "+a -a";
+    QTest::newRow("asked again while it loads: served after it")
+        << false << QStringList{"a:a"} << QStringList{"a"} << "+a -a +a -a";
     QTest::newRow("two asked while one loads: in the order asked")
-        << QStringList{"a:b,c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+        << false << QStringList{"a:b,c"} << QStringList{"a"} << "+a -a +b -b +c -c";
     QTest::newRow("asked while a queued one loads: after that one")
-        << QStringList{"a:b", "b:c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+        << false << QStringList{"a:b", "b:c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+    QTest::newRow("asked from outside while one loads: after it")
+        << false << QStringList() << QStringList{"a", "c"} << "+a -a +c -c";
+    QTest::newRow("asked while a page done at once is served: after it, not inside")
+        << true << QStringList{"a:b", "b:c"} << QStringList{"a"} << "+a -a +b -b +c -c";
     QTest::newRow("after the queue has run dry, the next is served at once")
-        << QStringList{"a:b"} << QStringList{"a", "c"} << "+a -a +b -b +c -c";
+        << true << QStringList{"a:b"} << QStringList{"a", "c"} << "+a -a +b -b +c -c";
 }
 
 void TestPageRequests::oneAtATime() {
+    QFETCH(bool, doneAtOnce);
     QFETCH(QStringList, inside);
     QFETCH(QStringList, asked);
     QFETCH(QString, served);
@@ -38,18 +46,33 @@ void TestPageRequests::oneAtATime() {
     for (const QString& item : inside)
         askedInside[item.section(u':', 0, 0)] = item.section(u':', 1).split(u',');
     QStringList log;
+    QStringList loading;
+    int depth = 0;
     PageRequests* requests = nullptr;
     PageRequests pages([&](const PageRequests::Request& request) {
-        log << u'+' + request.target;
+        log << (depth > 0 ? QStringLiteral("!+") : QStringLiteral("+")) + request.target;
+        ++depth;
         // Once only: a page asked for again inside itself would otherwise never end.
         for (const QString& page : askedInside.take(request.target))
-            requests->request({page, false});
-        log << u'-' + request.target;
+            requests->request({page, PageWindow::Plain, {}});
+        if (doneAtOnce) {
+            log << u'-' + request.target;
+            requests->finished();
+        } else {
+            loading << request.target;
+        }
+        --depth;
     });
     requests = &pages;
     for (const QString& page : asked)
-        pages.request({page, true});
+        pages.request({page, PageWindow::WithBars, {}});
+    // The event loop's turns: each loading page reports in the end.
+    while (!loading.isEmpty()) {
+        log << u'-' + loading.takeFirst();
+        pages.finished();
+    }
     QCOMPARE(log.join(u' '), served);
+    QVERIFY(!pages.busy());
 }
 
 QTEST_GUILESS_MAIN(TestPageRequests)

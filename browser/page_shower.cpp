@@ -1,0 +1,260 @@
+#include "browser/page_shower.h"
+
+#include "browser/browser_arguments.h"
+#include "browser/devtools_session.h"
+#include "browser/opener_failure.h"
+#include "browser/page_url.h"
+#include "browser/page_wait.h"
+#include "common/file_names.h"
+
+#include <QFile>
+#include <QPoint>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+// Where a later window goes: a small step down and right from the one before, so that
+// windows of one run never hide each other completely.
+QPoint cascade(int window) {
+    const int step = 32 * (window % 8);
+    return {step, step};
+}
+
+Failure cannotStart(const QString& program, int error) {
+    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
+                .arg(program, qt_error_string(error))};
+}
+
+} // namespace
+
+PageShower::PageShower(Settings settings, QObject* parent)
+    : QObject(parent), settings(std::move(settings)),
+      requests([this](const PageRequests::Request& request) { beginRequest(request); }) {}
+
+PageShower::~PageShower() {
+    // A page still loading is left to the browser; it keeps its own copies of the pipe,
+    // so letting go of ours never ends it.
+    closeBrowserPipe(&browser.pipe);
+}
+
+void PageShower::show(const QString& target, PageWindow window, Done done) {
+    requests.request({target, window, std::move(done)});
+}
+
+void PageShower::beginRequest(const PageRequests::Request& request) {
+    current = request;
+    const QUrl url = pageUrl(request.target);
+    if (url.isEmpty()) {
+        finish(Failure{QStringLiteral("Die Seite %1 ist weder ein Dateipfad noch eine "
+                                      "http(s)-Adresse.")
+                           .arg(request.target)});
+        return;
+    }
+    if (!browserChoice)
+        browserChoice = settings.findBrowser();
+    if (browserChoice->way != BrowserChoice::Way::Driven) {
+        handOver(url);
+        return;
+    }
+    // A browser of an earlier page that has ended since is never waited on.
+    if (browser.pipe.fromBrowser >= 0 && browserPipeEnded(browser.pipe))
+        forget();
+    if (browser.pipe.fromBrowser >= 0 && browser.program == browserChoice->program) {
+        showInRunning(url, request.window);
+        return;
+    }
+    if (browser.pipe.fromBrowser >= 0)
+        forget();
+    showInFresh(url, request.window);
+}
+
+void PageShower::showInRunning(const QUrl& url, PageWindow window) {
+    auto newSession = std::make_unique<DevToolsSession>(url, window, cascade(browser.windows),
+                                                        browser.appTargets, browser.lastId);
+    const auto rerun = [this, url] {
+        return runDetached(browser.program,
+                           rerunArguments(browser.profile, url, settings.asRoot)) == 0;
+    };
+    wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
+        if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))
+            finish(*outcome);
+        else
+            showInFresh(url, window);
+    });
+}
+
+void PageShower::showInFresh(const QUrl& url, PageWindow window) {
+    browser.program = browserChoice->program;
+    claimedProfile = ProfileStore::claim(settings.profiles);
+    if (claimedProfile.isNull()) {
+        finish(Failure{QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt "
+                                      "werden.")
+                           .arg(QFile::decodeName(settings.profiles))});
+        return;
+    }
+    browser.profile = claimedProfile.path();
+
+    const int error = startBrowser(browser.program,
+                                   browserArguments(browser.profile, url, window, settings.asRoot),
+                                   &browser.pipe);
+    if (error != 0) {
+        browser.pipe = {};
+        finish(cannotStart(browser.program, error));
+        return;
+    }
+    wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
+        const PageOutcome outcome = *settle(result, Start::Fresh, window);
+        // Only now: before the spawn it would delay the page, and this is the moment
+        // the profiles of earlier runs are known to be idle or not.
+        if (outcome)
+            ProfileStore::removeIdle(settings.profiles);
+        finish(outcome);
+    });
+}
+
+void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
+                      std::function<void(PageLoad)> done) {
+    session = std::move(newSession);
+    pageWait = new PageWait(
+        browser.pipe, session.get(), std::move(rerun),
+        [this, done = std::move(done)](PageLoad result) {
+            // Told from within the wait's own handler: it goes once that has returned.
+            pageWait->deleteLater();
+            pageWait = nullptr;
+            done(result);
+        },
+        this);
+    pageWait->start(settings.deadline);
+}
+
+std::optional<PageOutcome> PageShower::settle(PageLoad result, Start start, PageWindow window) {
+    const bool shown = session->sawPage();
+    switch (result) {
+    case PageLoad::Loaded:
+    case PageLoad::TimedOut:
+    case PageLoad::Closed:
+        remember(window);
+        return PageShown::Loaded;
+    case PageLoad::Ended:
+        if (start == Start::Running && !shown) {
+            forget();
+            return std::nullopt;
+        }
+        break;
+    default:
+        break;
+    }
+    // A browser started for this page is ended, unless it garbled after showing the
+    // page: one that never showed anything has nothing of the user's, and what is left
+    // of one that has ended is of no use. One that shows the user a page keeps its
+    // windows even when it stops making sense; the conversation with it just ends. A
+    // browser of earlier pages is never ended.
+    const bool end = start == Start::Fresh && (result != PageLoad::Garbled || !shown);
+    QString why;
+    switch (result) {
+    case PageLoad::Ended:
+        why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
+                                     "war.")
+                    : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
+                                     "zeigen konnte.");
+        break;
+    case PageLoad::NoWindow:
+        why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
+                  : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
+        break;
+    default:
+        why = end ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet und "
+                                   "wurde beendet.")
+                  : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
+        break;
+    }
+    if (end)
+        endBrowser(browser.pipe);
+    const QString program = browser.program;
+    forget();
+    return Failure{why.arg(program)};
+}
+
+void PageShower::remember(PageWindow window) {
+    ++browser.windows;
+    browser.lastId = session->lastId();
+    if (window == PageWindow::Plain && session->sawPage())
+        browser.appTargets << session->targetId();
+}
+
+void PageShower::forget() {
+    closeBrowserPipe(&browser.pipe);
+    browser.pipe = {};
+    browser.lastId = 0;
+    browser.windows = 0;
+    browser.appTargets.clear();
+}
+
+// Without a Chromium-family browser: no placement and no waiting for the page, but a
+// failure to hand it over is still reported.
+void PageShower::handOver(const QUrl& url) {
+    const BrowserChoice& choice = *browserChoice;
+    const QByteArrayList args = handOverArguments(choice.way, url);
+    if (choice.way == BrowserChoice::Way::NewWindow) {
+        if (const int error = runDetached(choice.program, args))
+            finish(cannotStart(choice.program, error));
+        else
+            finish(PageShown::HandedOver);
+        return;
+    }
+    const QString noBrowser =
+        QStringLiteral("Es konnte kein Browser geöffnet werden: Es ist kein Browser der "
+                       "Chromium-Familie installiert, und der Standardbrowser des Desktops "
+                       "lässt sich nicht über xdg-open öffnen. ");
+    if (choice.program.isEmpty()) {
+        finish(Failure{noBrowser + QStringLiteral("xdg-open ist nicht installiert.")});
+        return;
+    }
+    HandOver opener;
+    if (const int error = startHandOver(choice.program, args, &opener)) {
+        finish(Failure{
+            noBrowser +
+            QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(qt_error_string(error))});
+        return;
+    }
+    const QPointer<PageShower> self(this);
+    waitForHandOver(
+        opener, settings.handOverDeadline, [self, noBrowser](std::optional<int> status) {
+            if (!self)
+                return;
+            // Still running, it is showing the page.
+            const Result<> handedOver = status ? openerResult(*status) : Result<>();
+            self->finish(handedOver ? PageOutcome(PageShown::HandedOver)
+                                    : PageOutcome(Failure{noBrowser + handedOver.reason()}));
+        });
+}
+
+void PageShower::finish(const PageOutcome& outcome) {
+    const PageRequests::Request done = std::exchange(current, {});
+    session.reset();
+    claimedProfile = {};
+    // A failure that ends the program does not come back here: what was asked for
+    // meanwhile is never served.
+    if (done.done)
+        done.done(outcome);
+    requests.finished();
+}
+
+PageShower::Settings pageSettingsFromEnvironment() {
+    PageShower::Settings s;
+    const QString chosen = qEnvironmentVariable("BNR_BROWSER");
+    if (!chosen.isEmpty())
+        s.findBrowser = [chosen] { return BrowserChoice{BrowserChoice::Way::Driven, chosen}; };
+    else
+        s.findBrowser = [] { return chooseBrowser(qEnvironmentVariable("PATH").split(u':')); };
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("BNR_PAGE_TIMEOUT_MS", &ok);
+    if (ok && ms > 0)
+        s.deadline = std::chrono::milliseconds(ms);
+    s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
+    s.profiles = cacheFolder() + "/brutto-netto-rechner/browser";
+    s.asRoot = ::geteuid() == 0;
+    return s;
+}

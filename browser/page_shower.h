@@ -1,0 +1,107 @@
+#pragma once
+
+#include "browser/browser_finder.h"
+#include "browser/browser_process.h"
+#include "browser/page_requests.h"
+#include "browser/profile_store.h"
+#include "common/page_opener.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DevToolsSession;
+class PageWait;
+class QUrl;
+enum class PageLoad;
+
+// Shows pages, each a URL or a full file path, in new browser windows at the top-left
+// corner of the screen, and reports how each came out: loaded, handed over to the
+// desktop's browser, or failed with the reason the user reads. It never shows a box,
+// never ends the program and runs no event loop of its own: the waits run on the
+// application's loop, so the program's windows stay usable while a page loads.
+//
+// The first page of a run starts the browser; later ones open their windows in it while
+// it runs. A window stays open after its page has loaded, also after the program has
+// ended, and so does a page still loading then. Without a Chromium-family browser the
+// page goes to the desktop's Firefox-family default browser, or through the desktop's
+// opener to its default one, with no placement and no waiting for the page.
+class PageShower : public QObject {
+    Q_OBJECT
+public:
+    struct Settings {
+        // Asked once, for the first page: the lookup reads the desktop's settings, which
+        // has no place before the calculator's first paint.
+        std::function<BrowserChoice()> findBrowser = [] { return BrowserChoice{}; };
+        // Where the browser profiles of this user live, as the file system names it.
+        QByteArray profiles;
+        // A page that never finishes (a hung server, a download) must not stay in
+        // the way of later pages; after this the wait ends and the window stays open.
+        std::chrono::milliseconds deadline{30000};
+        // The desktop's opener hands a page over or gives up within a second or so.
+        // Where it runs the browser itself (desktops without an opener of their own),
+        // it lives as long as the browser: still running after this, it is showing
+        // the page.
+        std::chrono::milliseconds handOverDeadline{5000};
+        bool asRoot = false;
+    };
+    using Done = std::function<void(const PageOutcome&)>;
+
+    explicit PageShower(Settings settings, QObject* parent = nullptr);
+    ~PageShower() override;
+
+    // Asks for `target` in a window of the kind `window`; `done` is told how it came out.
+    // Pages open one at a time, in the order asked for; `done` may be told before this
+    // returns.
+    void show(const QString& target, PageWindow window, Done done = {});
+
+private:
+    // The browser of this run, once a page has started it. Later pages open their
+    // windows in it for a fraction of the time and memory of another instance.
+    struct RunningBrowser {
+        QString program;
+        QByteArray profile; // as the file system names it
+        BrowserPipe pipe;
+        int lastId = 0;         // of the commands sent over `pipe`
+        int windows = 0;        // opened in it, the first included
+        QStringList appTargets; // the toolbar-less pages, newest last: openers for the next
+    };
+    // Whether a page's browser was started for it.
+    enum class Start { Fresh, Running };
+
+    void beginRequest(const PageRequests::Request& request);
+    void showInRunning(const QUrl& url, PageWindow window);
+    void showInFresh(const QUrl& url, PageWindow window);
+    void handOver(const QUrl& url);
+    void wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
+              std::function<void(PageLoad)> done);
+    // What the user gets from a wait for a page; Running and no outcome when the browser
+    // of earlier pages turned out to be gone before it opened a window: then a fresh
+    // browser takes the page.
+    std::optional<PageOutcome> settle(PageLoad result, Start start, PageWindow window);
+    void remember(PageWindow window);
+    void forget();
+    void finish(const PageOutcome& outcome);
+
+    Settings settings;
+    std::optional<BrowserChoice> browserChoice;
+    RunningBrowser browser;
+    PageRequests requests;
+    PageRequests::Request current;
+    std::unique_ptr<DevToolsSession> session;
+    // Claimed until a fresh browser has the page up; from then on the browser's own lock
+    // keeps the profile from others.
+    ProfileStore::Profile claimedProfile;
+    QPointer<PageWait> pageWait;
+};
+
+// The settings of the real program: the browser found on PATH and the desktop's defaults,
+// profiles in the user's cache folder. The end-to-end tests pick the browser with
+// BNR_BROWSER and shorten the deadline with BNR_PAGE_TIMEOUT_MS; nothing else in the
+// program reads the environment for this.
+PageShower::Settings pageSettingsFromEnvironment();
