@@ -1,6 +1,7 @@
 #include "browser/show_page.h"
 #include "calculator/calculator_window.h"
 #include "common/control_table.h"
+#include "common/fatal.h"
 #include "common/memory_reuse.h"
 #include "help/show_help.h"
 
@@ -73,6 +74,8 @@ int main(int argc, char* argv[]) {
         window.emplace(
             &CalculatorWindow::currentYear, [] { showHelp(&showPage); }, &showPage);
     }
+    QObject::connect(&*window, &CalculatorWindow::copyFailed, &*window,
+                     [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
     window->prepare(showHelpFirst);
     window->show();
     return app.exec();

@@ -175,12 +175,12 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
     // Claimed until the browser has the page up; from then on the browser's own lock keeps
     // the profile from others, and when it ends the next browser may take it over.
     const QByteArray profiles = cacheFolder() + "/brutto-netto-rechner/browser";
-    const ProfileStore::Profile profile = ProfileStore::claim(profiles);
-    if (profile.isNull())
+    const std::optional<ProfileStore::Profile> profile = ProfileStore::claim(profiles);
+    if (!profile)
         fatalError(FatalError::BrowserStart,
                    QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt werden.")
                        .arg(QFile::decodeName(profiles)));
-    browser.profile = profile.path();
+    browser.profile = profile->path();
 
     const int error = startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()),
                                    &browser.pipe);

@@ -13,8 +13,7 @@ struct Failure {
     QString reason;
 };
 
-template <typename T = void>
-class [[nodiscard]] Result {
+template <typename T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Failure failure) : m_reason(std::move(failure.reason)) {}
@@ -32,8 +31,7 @@ private:
     QString m_reason;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failure failure) : m_failed(true), m_reason(std::move(failure.reason)) {}
