@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,6 +45,7 @@ private slots:
     void marksFollowThePalette();
     void builtUnderItsOwnFontLooksTheSame_data();
     void builtUnderItsOwnFontLooksTheSame();
+    void desktopFontFollowedAfterStartUp();
     void fieldsSkipShapingBeforeTheUserTouchesThem_data();
     void fieldsSkipShapingBeforeTheUserTouchesThem();
     void skippingShapingLooksTheSame();
@@ -497,6 +500,24 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
     QVERIFY(!plain.isNull());
     QCOMPARE(fast, plain);
     QCOMPARE(after, userFont);
+}
+
+// Qt stops taking the desktop's font at a theme change once the program has set the
+// application's font, as start-up does for speed: message boxes must still get the
+// desktop's new font.
+void TestCalculatorWindow::desktopFontFollowedAfterStartUp() {
+    const QFont original = QApplication::font();
+    { const ControlTable::RegularFontAsDefault font; }
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The desktop's font before the change.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(window.get(), &themeChange);
+    const QFont after = QApplication::font();
+    const QFont boxFont = QMessageBox().font();
+    QApplication::setFont(original);
+    QCOMPARE(after, desktop);
+    QCOMPARE(boxFont, desktop);
 }
 
 namespace {
