@@ -71,15 +71,15 @@ QFont ControlTable::largeBoldFont() {
 
 ControlTable::RegularFontAsDefault::RegularFontAsDefault() : userFont(QApplication::font()) {
     QApplication::setFont(regularFont());
-}
-
-ControlTable::RegularFontAsDefault::~RegularFontAsDefault() {
-    QApplication::setFont(userFont);
     static DesktopFontFollower* follower = nullptr;
     if (!follower) {
         follower = new DesktopFontFollower(qApp);
         qApp->installEventFilter(follower);
     }
+}
+
+ControlTable::RegularFontAsDefault::~RegularFontAsDefault() {
+    QApplication::setFont(userFont);
 }
 
 QPushButton* ControlTable::button(QStringView objectName, QStringView text, TwipsRect place,
