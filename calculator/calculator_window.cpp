@@ -1,6 +1,7 @@
 #include "calculator/calculator_window.h"
 
 #include "calculator/amount_keys.h"
+#include "calculator/blocked_accessibility.h"
 #include "calculator/clipboard_holder.h"
 #include "calculator/first_touch.h"
 #include "calculator/numbers.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <iterator>
 
 namespace {
@@ -28,12 +30,16 @@ const QString unreadableDescription = QStringLiteral(
 const QString staleDescription =
     QStringLiteral("Nicht aktuell: Der Wert stammt aus einer früheren Eingabe.");
 
+enum class Mark { Unreadable = 0x1, Stale = 0x2 };
+using Marks = QFlags<Mark>;
+
 // Marks `edit` as holding no number (a red text), as not current (the palette's
 // dimmed text), or neither; the description tells screen readers the same.
-void markEdit(QLineEdit* edit, const QPalette& window, bool unreadable, bool stale) {
+void markEdit(QLineEdit* edit, const QPalette& window, Marks marks) {
     QPalette palette;
     QString description;
-    if (unreadable) {
+    const bool stale = marks.testFlag(Mark::Stale);
+    if (marks.testFlag(Mark::Unreadable)) {
         const QColor red = errorTextColor(window.color(QPalette::Base));
         palette.setColor(QPalette::Active, QPalette::Text, red);
         palette.setColor(QPalette::Inactive, QPalette::Text, red);
@@ -75,6 +81,7 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     // Before anything asks for the window's role; Qt keeps a factory once, however
     // often it is installed.
     QAccessible::installFactory(accessibleWindow);
+    installBlockedAccessibility(staticMetaObject);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MakerTexts::programName.toString());
 
@@ -129,14 +136,16 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     // which would take the rate's mark away.
     new PaletteWatch(
         rateBox->lineEdit(), [this] { showMarks(); }, this);
-    // A rule runs when the user has changed the field's text, and only then: by a key,
-    // or by the mouse (the context menu's paste and undo, the middle button, drag and
-    // drop), which no key release announces. A rule run on a key that changed nothing
-    // (Tab, the arrows, Ctrl+C) would read the field's rounded text and move the other
-    // amounts by a cent. The rules' own writes are no user edits and start no rule.
-    connect(netEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromNet);
-    connect(taxEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromTax);
-    connect(grossEdit, &QLineEdit::textEdited, this, &CalculatorWindow::recalcFromGross);
+    // A rule runs when a field's text has changed, whoever changed it: a key, the mouse
+    // (the context menu's paste and undo, the middle button, drag and drop), an input
+    // method, or a screen reader or automation tool writing through the accessibility
+    // interface, which goes past the user-edit signals. A key that changes nothing
+    // (Tab, the arrows, Ctrl+C) changes no text and runs nothing: a rule run then would
+    // read the field's rounded text and move the other amounts by a cent. The rules'
+    // own writes start no rule (see apply()).
+    connect(netEdit, &QLineEdit::textChanged, this, &CalculatorWindow::recalcFromNet);
+    connect(taxEdit, &QLineEdit::textChanged, this, &CalculatorWindow::recalcFromTax);
+    connect(grossEdit, &QLineEdit::textChanged, this, &CalculatorWindow::recalcFromGross);
     // A new rate, typed or picked, applies to the net amount.
     connect(rateBox, &QComboBox::editTextChanged, this, &CalculatorWindow::recalcFromNet);
     connect(rateBox, &QComboBox::activated, this, &CalculatorWindow::recalcFromNet);
@@ -196,6 +205,8 @@ AmountTexts CalculatorWindow::texts() const {
 }
 
 void CalculatorWindow::apply(const AmountTexts& f) {
+    // The results are no input: written from a rule, they start no other rule.
+    const QScopedValueRollback writing(writingResults, true);
     // Only fields whose text changed are written: rewriting the one being edited
     // would move its cursor and drop its undo history.
     for (auto [edit, text] :
@@ -213,6 +224,8 @@ void CalculatorWindow::changeEvent(QEvent* event) {
 }
 
 void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
+    if (writingResults)
+        return;
     AmountTexts f = texts();
     const WrittenAmounts written = rule(f, locale);
     apply(f);
@@ -245,9 +258,10 @@ void CalculatorWindow::showMarks() {
     for (QLineEdit* edit : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
         const QString text = edit->text();
         // An empty field is no error, and there is nothing in it to be out of date.
-        const bool unreadable = !text.isEmpty() && !isNumber(text, locale);
-        const bool stale = !text.isEmpty() && staleEdits.contains(edit);
-        markEdit(edit, palette(), unreadable, stale);
+        Marks marks;
+        marks.setFlag(Mark::Unreadable, !text.isEmpty() && !isNumber(text, locale));
+        marks.setFlag(Mark::Stale, !text.isEmpty() && staleEdits.contains(edit));
+        markEdit(edit, palette(), marks);
     }
 }
 

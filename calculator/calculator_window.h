@@ -85,4 +85,6 @@ private:
     // The amount fields whose statement failed in the last rule run: their text was
     // computed from an earlier input, or typed, and no longer fits the others.
     QList<QLineEdit*> staleEdits;
+    // Set while apply() writes a rule's results.
+    bool writingResults = false;
 };

@@ -1,7 +1,9 @@
 # What a screen reader sees through AT-SPI: every control of both windows with its
 # German name and role, the labels' relations, and the amounts in the fields; the
 # contact lines as links whose press action opens the web site; the description of a
-# field that cannot be read and of one left over from earlier input.
+# field that cannot be read and of one left over from earlier input; text written into
+# a field through AT-SPI recalculates, except behind the information window, where the
+# calculator takes no action and no text.
 # Its own session bus, which starts the accessibility bus on demand and ends it after.
 if [ -z "${A11Y_SESSION:-}" ]; then
     exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
@@ -48,6 +50,16 @@ check_view() {
     done
     diff -u "$WORK/expected" "$WORK/view" >&2 || fail "the accessible view differs: $(cat "$WORK/view.err")"
 }
+# Waits until the view of the text field NAME (atspi_view.py --object) has a line
+# that matches PATTERN from its start.
+shows() {
+    for _ in $(seq 10); do
+        $VIEW --object brutto-netto-rechner text "$1" >"$WORK/object" 2>&1 || true
+        grep -q "^$2" "$WORK/object" && return 0
+        sleep 0.5
+    done
+    fail "$1 does not show \"$2\": $(cat "$WORK/object")"
+}
 check_view
 pass "AT-SPI lists every control of the calculator by German name and role, with the amounts"
 
@@ -75,6 +87,17 @@ VIEW
 check_view
 pass "AT-SPI lists the information window's texts, contact lines as links, lines as separators"
 
+# Behind the information window the calculator takes nothing from a screen reader,
+# as it takes nothing from the mouse: no action offered, no text written.
+$VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" >"$WORK/blocked" 2>&1 ||
+    fail "Hilfe is not found: $(cat "$WORK/blocked")"
+grep -qx 'actions | ' "$WORK/blocked" ||
+    fail "behind the information window Hilfe offers actions: $(cat "$WORK/blocked")"
+$VIEW --write brutto-netto-rechner text Netto "5" >"$WORK/write" 2>&1 ||
+    fail "writing into Netto failed: $(cat "$WORK/write")"
+shows Netto "text | 100,00$"
+pass "behind the information window the calculator refuses a screen reader's actions and text"
+
 # The press action clicks the line: the web site opens in the browser. The address is
 # unreachable here, so the browser's error page loads.
 $VIEW --object brutto-netto-rechner link "www.tovrik.example" press >"$WORK/link" \
@@ -95,18 +118,19 @@ focus_window "$WID"
 press "$WID" brutto
 xdotool key End
 xdotool type --delay 30 ".5"
-described() {
-    for _ in $(seq 10); do
-        $VIEW --object brutto-netto-rechner text "$1" >"$WORK/object" 2>&1 || true
-        grep -q "^description | $2" "$WORK/object" && return 0
-        sleep 0.5
-    done
-    fail "$1 is not described as \"$2\": $(cat "$WORK/object")"
-}
-described Brutto "Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen."
-described Netto "Nicht aktuell: Der Wert stammt aus einer früheren Eingabe."
-described Steuer "Nicht aktuell"
+shows Brutto "description | Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen."
+shows Netto "description | Nicht aktuell: Der Wert stammt aus einer früheren Eingabe."
+shows Steuer "description | Nicht aktuell"
 xdotool key BackSpace BackSpace
-described Brutto "$"
-described Netto "$"
+shows Brutto "description | $"
+shows Netto "description | $"
 pass "an unreadable field and the ones left over are described, until the text reads again"
+
+# Text a screen reader or an automation tool writes into a field recalculates the
+# others, as typed text does.
+$VIEW --write brutto-netto-rechner text Netto "42,50" >"$WORK/write" 2>&1 ||
+    fail "writing into Netto failed: $(cat "$WORK/write")"
+shows Netto "text | 42,50$"
+shows Steuer "text | 8,08$"
+shows Brutto "text | 50,58$"
+pass "42,50 written into Netto through AT-SPI gives the tax 8,08 and the gross 50,58"

@@ -4,11 +4,17 @@ role | name | text (for objects with a text interface) | labelled by.
 
     atspi_view.py APPLICATION_NAME [SECONDS]
 
-With --object, prints one object's description and its action names, one line
-each as "description | ...", "focused | yes/no" and "actions | name,name", and then does ACTION if given,
-as a screen reader user would:
+With --object, prints one object's description, its text and its action names, one
+line each as "description | ...", "text | ...", "focused | yes/no" and
+"actions | name,name", and then does ACTION if given, as a screen reader user would:
 
     atspi_view.py --object APPLICATION_NAME ROLE NAME [ACTION]
+
+With --write, sets an object's whole text through its editable text, as a screen
+reader or an automation tool writes into a field, and prints "written | yes/no" as
+AT-SPI answers:
+
+    atspi_view.py --write APPLICATION_NAME ROLE NAME TEXT
 
 With --presses, does the press action of each object in turn, SECONDS apart, as a
 screen reader user who presses again while the first one is still at work:
@@ -49,11 +55,15 @@ def labels(acc):
     return ",".join(names)
 
 
-def show(acc, depth):
+def text_of(acc):
     try:
-        text = acc.queryText().getText(0, -1)
+        return acc.queryText().getText(0, -1)
     except NotImplementedError:
-        text = ""
+        return ""
+
+
+def show(acc, depth):
+    text = text_of(acc)
     print(f"{'  ' * depth}{acc.getRoleName()} | {acc.name} | {text} | {labels(acc)}")
     for child in acc:
         if child is not None:
@@ -75,6 +85,7 @@ def act(app, role, name, action=None):
     if obj is None:
         sys.exit(f"no {role} {name!r}")
     print(f"description | {obj.description}")
+    print(f"text | {text_of(obj)}")
     focused = obj.getState().contains(pyatspi.STATE_FOCUSED)
     print(f"focused | {'yes' if focused else 'no'}")
     try:
@@ -90,6 +101,14 @@ def act(app, role, name, action=None):
             sys.exit(f"{role} {name!r} has no action {action!r}")
         if not actions.doAction(lower.index(action.lower())):
             sys.exit(f"the action {action!r} of {role} {name!r} failed")
+
+
+def write(app, role, name, text):
+    obj = find_object(app, role, name)
+    if obj is None:
+        sys.exit(f"no {role} {name!r}")
+    written = obj.queryEditableText().setTextContents(text)
+    print(f"written | {'yes' if written else 'no'}")
 
 
 def press(app, role, name):
@@ -180,6 +199,11 @@ if args[0] == "--presses":
         if i:
             time.sleep(float(args[2]))
         press(app, role, name)
+elif args[0] == "--write":
+    app = find_application(args[1], 10)
+    if app is None:
+        sys.exit(f"no application {args[1]!r} on the accessibility bus")
+    write(app, *args[2:])
 elif args[0] == "--places":
     places(*args[1:])
 elif args[0] == "--object":

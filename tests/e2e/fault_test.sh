@@ -332,9 +332,10 @@ firefox_default() {
 
 # Two presses through AT-SPI, $1 then $2 ("help" or "contact"), the second while the page
 # of the first still loads in a slow stand-in: both pages open, the second once the first
-# has loaded, without an error, and the calculator stays until OK ends it.
+# has loaded, without an error, and the calculator stays until OK ends it. Hilfe behind
+# the information window takes no press, as it takes no click, and opens no page.
 press_twice_while_loading() {
-    local wid info="" objects=() what
+    local wid info="" objects=() what expected=() refused=""
     install_program "$WORK/prog"
     export STAND_IN_MODE=slow STAND_IN_LOAD_SECONDS=3
     run_program
@@ -349,16 +350,25 @@ press_twice_while_loading() {
         press "$wid" Command4
         info=$(wait_window "$INFO_TITLE") || fail "the information window did not appear"
     fi
-    $VIEW --presses brutto-netto-rechner 0.3 "${objects[@]}" >"$LOGS/presses" 2>&1 ||
+    for what in "$@"; do
+        if [ "$what" = help ] && [ -n "$info" ]; then
+            refused=1
+        elif [ "$what" = help ]; then
+            expected+=("$WORK/prog/hilfe.htm")
+        else
+            expected+=(http://www.tovrik.example/)
+        fi
+    done
+    if $VIEW --presses brutto-netto-rechner 0.3 "${objects[@]}" >"$LOGS/presses" 2>&1; then
+        [ -z "$refused" ] || fail "Hilfe took a press behind the information window"
+    elif [ -z "$refused" ] || ! grep -q "pressing push button 'Hilfe anzeigen' failed" "$LOGS/presses"; then
         fail "the presses failed: $(cat "$LOGS/presses")"
-    for _ in $(seq 300); do [ "$(calls)" -ge 2 ] && break; sleep 0.05; done
-    [ "$(calls)" = 2 ] || fail "$(calls) pages asked for, not 2"
+    fi
+    for _ in $(seq 300); do [ "$(calls)" -ge ${#expected[@]} ] && break; sleep 0.05; done
+    [ "$(calls)" = ${#expected[@]} ] || fail "$(calls) pages asked for, not ${#expected[@]}"
     ! grep -q "asked while loading" "$LOGS/notes" 2>/dev/null ||
         fail "a page was asked for while the one before still loaded: $(cat "$LOGS/notes")"
-    local expected=() line=0
-    for what in "$@"; do
-        [ "$what" = help ] && expected+=("$WORK/prog/hilfe.htm") || expected+=(http://www.tovrik.example/)
-    done
+    local line=0
     while IFS='|' read -r _ asked _; do
         [ "$asked" = "${expected[line]}" ] || fail "page $((line + 1)) was '$asked', not '${expected[line]}'"
         line=$((line + 1))
@@ -425,7 +435,7 @@ row "no browser, Hilfe: error 429, a press while it is up starts nothing" press_
 row "a Firefox-family default: started for a window of its own" firefox_default
 row "Hilfe pressed twice while the page loads: one after the other" \
     press_twice_while_loading help help
-row "contact line, then Hilfe while the page loads: one after the other" \
+row "contact line, then Hilfe behind the information window: Hilfe takes no press, one page" \
     press_twice_while_loading contact help
 row "contact line pressed twice while the page loads: one after the other" \
     press_twice_while_loading contact contact

@@ -4,9 +4,11 @@
 #include "common/readable_colors.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -43,6 +46,9 @@ private slots:
     void marksFollowTheKeys_data();
     void marksFollowTheKeys();
     void marksFollowThePalette();
+    void accessibleTextRecalculates_data();
+    void accessibleTextRecalculates();
+    void blockedWindowRefusesAccessibleActions();
     void builtUnderItsOwnFontLooksTheSame_data();
     void builtUnderItsOwnFontLooksTheSame();
     void desktopFontFollowedAfterStartUp();
@@ -59,6 +65,9 @@ private:
     QComboBox* rateBox = nullptr;
     QPushButton* button(const char* objectName) const;
     QStringList amounts() const;
+    // Checks the marks of net, tax, gross and rate, one character each (see
+    // marksFollowTheKeys_data).
+    void verifyMarks(const QString& marks) const;
     void start(int year, const QLocale& locale = QLocale::system());
 };
 
@@ -401,7 +410,6 @@ void TestCalculatorWindow::marksFollowTheKeys() {
     QFETCH(QString, marks);
     QFETCH(QStringList, texts);
 
-    QLineEdit* const edits[] = {netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
     for (const QString& step : steps) {
         const QString field = step.section(QRegularExpression(QStringLiteral("[:=]")), 0, 0);
         QLineEdit* edit =
@@ -415,6 +423,16 @@ void TestCalculatorWindow::marksFollowTheKeys() {
         QTest::keyClicks(edit, step.mid(field.size() + 1));
     }
 
+    verifyMarks(marks);
+    // No rule and no written text changes.
+    for (int i = 0; i < 3; ++i) {
+        if (!texts[i].isEmpty())
+            QCOMPARE(amounts().at(i), texts[i]);
+    }
+}
+
+void TestCalculatorWindow::verifyMarks(const QString& marks) const {
+    QLineEdit* const edits[] = {netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
     const QPalette palette = window->palette();
     for (int i = 0; i < 4; ++i) {
         const QChar mark = marks.at(i);
@@ -432,11 +450,6 @@ void TestCalculatorWindow::marksFollowTheKeys() {
                  qPrintable(name + QStringLiteral(": ") + description));
         QVERIFY2(description.contains(u"Nicht aktuell") == leftOver,
                  qPrintable(name + QStringLiteral(": ") + description));
-    }
-    // No rule and no written text changes.
-    for (int i = 0; i < 3; ++i) {
-        if (!texts[i].isEmpty())
-            QCOMPARE(edits[i]->text(), texts[i]);
     }
 }
 
@@ -461,6 +474,129 @@ void TestCalculatorWindow::marksFollowThePalette() {
     QCOMPARE(dimmed, QColor(0x7f, 0x7f, 0x7f));
     QCOMPARE(rateRed, red);
     QCOMPARE(netEdit->palette().color(QPalette::Text), errorTextColor(light.color(QPalette::Base)));
+}
+
+// Each row: edits made through a field's accessible editable text, as a screen reader
+// or an automation tool makes them, each "FIELD insert OFFSET TEXT", "FIELD replace
+// START END TEXT" or "FIELD delete START END"; then the texts and the marks (as in
+// marksFollowTheKeys_data) they leave. German settings, rate 19. The written field
+// keeping its text as written ("10", not "10,00") shows that the results written into
+// the other two started no rule of their own.
+void TestCalculatorWindow::accessibleTextRecalculates_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected"); // netto, steuer, brutto
+    QTest::addColumn<QString>("marks");
+
+    QTest::newRow("inserted net: tax and gross computed")
+        << QStringList{"netto insert 0 100"} << QStringList{"100", "19,00", "119,00"} << "....";
+    QTest::newRow("replaced tax: net and gross computed, the tax not redone from the net")
+        << QStringList{"steuer replace 0 0 10"} << QStringList{"52,63", "10", "62,63"} << "....";
+    QTest::newRow("deleted from gross: net and tax computed")
+        << QStringList{"brutto insert 0 1190", "brutto delete 3 4"}
+        << QStringList{"100,00", "19,00", "119"} << "....";
+    QTest::newRow("letter written into the net: red and described, the results left over")
+        << QStringList{"netto insert 0 12", "netto replace 0 2 12a"}
+        << QStringList{"12a", "2,28", "14,28"} << "ESS.";
+    QTest::newRow("tax emptied: its results left over")
+        << QStringList{"steuer insert 0 19", "steuer delete 0 2"}
+        << QStringList{"100,00", "", "119,00"} << "S.S.";
+}
+
+void TestCalculatorWindow::accessibleTextRecalculates() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, marks);
+
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        auto* edit = window->findChild<QLineEdit*>(words.at(0));
+        QVERIFY2(edit, qPrintable(step));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY2(accessible && accessible->editableTextInterface(), qPrintable(step));
+        QAccessibleEditableTextInterface* text = accessible->editableTextInterface();
+        const QString& operation = words.at(1);
+        if (operation == u"insert")
+            text->insertText(words.at(2).toInt(), words.at(3));
+        else if (operation == u"replace")
+            text->replaceText(words.at(2).toInt(), words.at(3).toInt(), words.value(4));
+        else if (operation == u"delete")
+            text->deleteText(words.at(2).toInt(), words.at(3).toInt());
+        else
+            QFAIL(qPrintable(step));
+    }
+    QCOMPARE(amounts(), expected);
+    verifyMarks(marks);
+}
+
+void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
+    QTest::keyClicks(grossEdit, QStringLiteral("119"));
+    const QStringList before = amounts();
+    const auto accessible = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control);
+    };
+    QWidget* const controls[] = {button("Command1"),
+                                 button("Command2"),
+                                 button("Command3"),
+                                 button("Command4"),
+                                 button("Command5"),
+                                 button("Command6"),
+                                 netEdit,
+                                 taxEdit,
+                                 grossEdit,
+                                 rateBox,
+                                 rateBox->lineEdit()};
+    // What the controls offered and did while the information window was up.
+    QStringList offered;
+    QStringList pressed;
+    bool infoShown = false;
+    bool listShown = false;
+    const QWidget* focusBefore = nullptr;
+    const QWidget* focusAfter = nullptr;
+    // Runs while the information window is up, whether it was shown with exec() or
+    // open().
+    QTimer::singleShot(0, this, [&] {
+        auto* info = window->findChild<QDialog*>();
+        infoShown = info && info->isVisible();
+        focusBefore = window->focusWidget();
+        for (QWidget* control : controls) {
+            QAccessibleInterface* interface = accessible(control);
+            QAccessibleActionInterface* actions = interface->actionInterface();
+            if (!actions->actionNames().isEmpty())
+                offered << control->objectName();
+            for (const QString& action : {QAccessibleActionInterface::pressAction(),
+                                          QAccessibleActionInterface::showMenuAction(),
+                                          QAccessibleActionInterface::setFocusAction()})
+                actions->doAction(action);
+            if (auto* pushButton = qobject_cast<QPushButton*>(control);
+                pushButton && pushButton->isDown())
+                pressed << control->objectName();
+            if (QAccessibleEditableTextInterface* text = interface->editableTextInterface()) {
+                text->insertText(0, QStringLiteral("7"));
+                text->replaceText(0, 1, QStringLiteral("7"));
+                text->deleteText(0, 1);
+                interface->setText(QAccessible::Value, QStringLiteral("7"));
+            }
+        }
+        listShown = rateBox->view()->isVisible();
+        focusAfter = window->focusWidget();
+        if (info)
+            info->reject();
+    });
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    QTRY_VERIFY(focusAfter);
+    QVERIFY(infoShown);
+    QCOMPARE(offered, QStringList());
+    QCOMPARE(pressed, QStringList());
+    QVERIFY(!listShown);
+    QCOMPARE(focusAfter, focusBefore);
+    QCOMPARE(amounts(), before);
+    QCOMPARE(rateBox->currentText(), QStringLiteral("19"));
+    QVERIFY(window->isVisible());
+
+    // With the information window gone, the same interfaces act again.
+    QVERIFY(!accessible(button("Command6"))->actionInterface()->actionNames().isEmpty());
+    accessible(netEdit)->editableTextInterface()->replaceText(0, 6, QStringLiteral("200"));
+    QCOMPARE(amounts(), QStringList({"200", "38,00", "238,00"}));
 }
 
 void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame_data() {
