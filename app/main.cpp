@@ -91,6 +91,8 @@ int main(int argc, char* argv[]) {
         window.emplace(
             &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
     }
+    QObject::connect(&*window, &CalculatorWindow::copyFailed, &*window,
+                     [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
     window->prepare();
     if (showHelpFirst) {
         // The help page first: the calculator appears once it has loaded.

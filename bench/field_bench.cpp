@@ -4,7 +4,7 @@
 // time, which other programs on a busy machine move less than the clock's; the
 // median and the fastest of the runs. Prints figures only; a frame at 60 Hz is
 // 16.7 ms.
-//   build/bench/field_bench [DIGITS [RUNS]]   (default 40000 digits, 15 runs)
+//   build-release/bench/field_bench [DIGITS [RUNS]]   (default 40000 digits, 15 runs)
 #include "calculator/calculator_window.h"
 #include "common/memory_reuse.h"
 

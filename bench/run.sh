@@ -2,7 +2,7 @@
 # Interleaved start-up runs of the calculator and of a minimal Qt window under a
 # private Xvfb: median milliseconds from exec to window mapped, median peak RSS,
 # and their ratios. Prints figures only.
-#   bench/run.sh [RUNS] [--gnome] [EARLIER]   (build first: ./test or scripts/setup.sh --test)
+#   bench/run.sh [RUNS] [--gnome] [EARLIER], in any order   (build first: ./test or scripts/setup.sh --test)
 # EARLIER, the executable of an earlier version, joins the interleaved runs.
 #
 # Each round starts every program twice: in a session bus of its own, as on a
@@ -11,9 +11,16 @@
 # first caption meets it before its window is mapped, the minimal window only after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-15}
-[ "${2:-}" = "--gnome" ] && export XDG_CURRENT_DESKTOP=GNOME || unset XDG_CURRENT_DESKTOP
-earlier=${3:+$(realpath "$3")}
+# In any order: --gnome, a number of runs, an earlier executable.
+runs=15 earlier=
+unset XDG_CURRENT_DESKTOP
+for arg in "$@"; do
+    case $arg in
+    --gnome) export XDG_CURRENT_DESKTOP=GNOME ;;
+    '' | *[!0-9]*) earlier=$(realpath "$arg") ;;
+    *) runs=$arg ;;
+    esac
+done
 timer=build-release/bench/launch_timer
 prog=build-release/brutto-netto-rechner
 base=build-release/bench/minimal_window

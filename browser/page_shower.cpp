@@ -88,13 +88,13 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
 void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     browser.program = browserChoice->program;
     claimedProfile = ProfileStore::claim(settings.profiles);
-    if (claimedProfile.isNull()) {
+    if (!claimedProfile) {
         finish(Failure{QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt "
                                       "werden.")
                            .arg(QFile::decodeName(settings.profiles))});
         return;
     }
-    browser.profile = claimedProfile.path();
+    browser.profile = claimedProfile->path();
 
     const int error = startBrowser(browser.program,
                                    browserArguments(browser.profile, url, window, settings.asRoot),
@@ -234,7 +234,7 @@ void PageShower::handOver(const QUrl& url) {
 void PageShower::finish(const PageOutcome& outcome) {
     const PageRequests::Request done = std::exchange(current, {});
     session.reset();
-    claimedProfile = {};
+    claimedProfile.reset();
     // A failure that ends the program does not come back here: what was asked for
     // meanwhile is never served.
     if (done.done)

@@ -96,7 +96,7 @@ private:
     std::unique_ptr<DevToolsSession> session;
     // Claimed until a fresh browser has the page up; from then on the browser's own lock
     // keeps the profile from others.
-    ProfileStore::Profile claimedProfile;
+    std::optional<ProfileStore::Profile> claimedProfile;
     QPointer<PageWait> pageWait;
 };
 

@@ -1,5 +1,6 @@
 #include "browser/profile_store.h"
 
+#include "common/fd.h"
 #include "common/file_names.h"
 
 #include <QByteArrayList>
@@ -31,36 +32,12 @@ constexpr char prefix[] = "profile-";
 using ProfileStore::markerName;
 constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&&) = delete;
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
 // The base folder, if it is a real folder (no link) that belongs to the user.
-int openBase(QByteArray path) {
-    // A trailing slash would make the kernel follow a link despite O_NOFOLLOW.
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    const int fd = ::open(path.constData(), openDirFlags);
+Fd openBase(const QByteArray& path) {
+    Fd fd(::open(withoutTrailingSlashes(path).constData(), openDirFlags));
     struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
-        ::close(fd);
-        return -1;
-    }
+    if (fd.isOpen() && (::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()))
+        return Fd();
     return fd;
 }
 
@@ -165,7 +142,7 @@ QByteArray randomName() {
 
 // A new profile under `baseFd`, claimed. Another program may take it over in the moment
 // between the marker and the claim; then it is theirs, and another name is tried.
-ProfileStore::Profile createProfile(int baseFd, const QByteArray& base) {
+std::optional<ProfileStore::Profile> createProfile(int baseFd, const QByteArray& base) {
     for (int tries = 0; tries < 100; ++tries) {
         const QByteArray name = randomName();
         if (::mkdirat(baseFd, name.constData(), 0700) != 0) {
@@ -185,7 +162,7 @@ ProfileStore::Profile createProfile(int baseFd, const QByteArray& base) {
         struct stat st;
         if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(lock.get(), &st) == 0 &&
             st.st_nlink > 0)
-            return {base + '/' + name, lock.release()};
+            return ProfileStore::Profile(base + '/' + name, std::move(lock));
     }
     return {};
 }
@@ -194,25 +171,7 @@ ProfileStore::Profile createProfile(int baseFd, const QByteArray& base) {
 
 namespace ProfileStore {
 
-Profile::~Profile() {
-    if (m_lock >= 0)
-        ::close(m_lock);
-}
-
-Profile::Profile(Profile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_lock(std::exchange(other.m_lock, -1)) {}
-
-Profile& Profile::operator=(Profile&& other) noexcept {
-    if (this != &other) {
-        if (m_lock >= 0)
-            ::close(m_lock);
-        m_path = std::move(other.m_path);
-        m_lock = std::exchange(other.m_lock, -1);
-    }
-    return *this;
-}
-
-Profile claim(const QByteArray& base) {
+std::optional<Profile> claim(const QByteArray& base) {
     if (makeFolder(base) != 0)
         return {};
     const Fd baseFd(openBase(base));
@@ -228,7 +187,7 @@ Profile claim(const QByteArray& base) {
             const Fd metrics(::openat(idle->folder.get(), "BrowserMetrics", openDirFlags));
             if (metrics.isOpen())
                 removeContents(metrics.get());
-            return {base + '/' + name, idle->lock.release()};
+            return Profile(base + '/' + name, std::move(idle->lock));
         }
     }
     return createProfile(baseFd.get(), base);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/fd.h"
+
 #include <QByteArray>
 
+#include <optional>
 #include <utility>
 
 // The browser's profile folders, a few megabytes each, under one base folder. A browser
@@ -26,25 +29,18 @@ inline constexpr char markerName[] = ".brutto-netto-rechner-profile";
 // A claimed profile: no other program takes it over or removes it while this lives.
 class Profile {
 public:
-    Profile() = default;
-    Profile(QByteArray path, int lock) : m_path(std::move(path)), m_lock(lock) {}
-    ~Profile();
-    Profile(Profile&& other) noexcept;
-    Profile& operator=(Profile&& other) noexcept;
-    Profile(const Profile&) = delete;
-    Profile& operator=(const Profile&) = delete;
+    Profile(QByteArray path, Fd lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
 
-    bool isNull() const { return m_lock < 0; }
     const QByteArray& path() const { return m_path; }
 
 private:
     QByteArray m_path;
-    int m_lock = -1;
+    Fd m_lock; // the marker file, locked
 };
 
 // An idle profile under `base`, or else a new one (mode 0700, holding only the marker),
-// creating `base` if needed; null when neither can be had.
-Profile claim(const QByteArray& base);
+// creating `base` if needed; none when neither can be had.
+std::optional<Profile> claim(const QByteArray& base);
 
 // Removes every idle profile under `base`. What stays is one profile for each browser
 // running on it and each program holding a claim: after a run used alone, just the one

@@ -1,7 +1,5 @@
 #include "calculator/blocked_accessibility.h"
 
-#include "calculator/calculator_window.h"
-
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -282,9 +280,12 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// The class of the windows whose controls get these interfaces.
+const QMetaObject* blockedWindowClass = nullptr;
+
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !qobject_cast<CalculatorWindow*>(widget->window()))
+    if (!widget || !blockedWindowClass || !blockedWindowClass->cast(widget->window()))
         return nullptr;
     if (className == QLatin1String(QPushButton::staticMetaObject.className()))
         return new AccessibleButton(static_cast<QPushButton*>(widget));
@@ -297,7 +298,8 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
 
 } // namespace
 
-void installBlockedAccessibility() {
+void installBlockedAccessibility(const QMetaObject& windowClass) {
+    blockedWindowClass = &windowClass;
     // Qt keeps a factory once, however often it is installed.
     QAccessible::installFactory(accessibleControl);
 }

@@ -3,14 +3,16 @@
 #include "calculator/amount_keys.h"
 #include "calculator/blocked_accessibility.h"
 #include "calculator/clipboard_holder.h"
-#include "calculator/window_role.h"
+#include "calculator/first_touch.h"
+#include "calculator/numbers.h"
+#include "calculator/palette_watch.h"
 #include "common/control_table.h"
 #include "common/fatal.h"
 #include "common/maker_texts.h"
-#include "common/numbers.h"
 #include "common/readable_colors.h"
 #include "info/info_dialog.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -57,6 +59,14 @@ void markEdit(QLineEdit* edit, const QPalette& window, Marks marks) {
         edit->setAccessibleDescription(description);
 }
 
+// Screen readers take a plain top-level widget for a "filler"; the calculator window
+// is a frame.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
+    if (className == QLatin1String(CalculatorWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 int CalculatorWindow::currentYear() {
@@ -68,8 +78,10 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
       locale(locale) {
-    installCalculatorWindowRole();
-    installBlockedAccessibility();
+    // Before anything asks for the window's role; Qt keeps a factory once, however
+    // often it is installed.
+    QAccessible::installFactory(accessibleWindow);
+    installBlockedAccessibility(staticMetaObject);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MakerTexts::programName.toString());
 
@@ -114,12 +126,16 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     // Also on the rate box itself: it hands keys to its editor directly.
+    const QList<QWidget*> fields{netEdit, taxEdit, grossEdit, rateBox, rateBox->lineEdit()};
     auto* keys = new AmountKeys(locale, this);
-    for (QWidget* field :
-         QList<QWidget*>{netEdit, taxEdit, grossEdit, rateBox, rateBox->lineEdit()}) {
+    for (QWidget* field : fields)
         field->installEventFilter(keys);
-        field->installEventFilter(this);
-    }
+    new FirstTouch(
+        fields, [this] { skipShapingInFields(); }, this);
+    // The combo box hands its own palette to its editor when the palette changes,
+    // which would take the rate's mark away.
+    new PaletteWatch(
+        rateBox->lineEdit(), [this] { showMarks(); }, this);
     // A rule runs when a field's text has changed, whoever changed it: a key, the mouse
     // (the context menu's paste and undo, the middle button, drag and drop), an input
     // method, or a screen reader or automation tool writing through the accessibility
@@ -161,36 +177,13 @@ void CalculatorWindow::prepare() {
     grossEdit->setFocus();
 }
 
-bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-        // The user may be about to change a field.
-        skipShapingInFields();
-        break;
-    default:
-        break;
-    }
-    // The combo box hands its own palette to its editor when the palette changes,
-    // which would take the rate's mark away.
-    if (event->type() == QEvent::PaletteChange && watched == rateBox->lineEdit())
-        showMarks();
-    return QWidget::eventFilter(watched, event);
-}
-
 void CalculatorWindow::skipShapingInFields() {
     // Amounts are digits and one mark, which need no shaping; skipping it saves most of
     // the time a long amount takes to lay out and paint. The fields change over before
     // any text can reach them (a rule writes only after the user has changed one), not
     // while the window is built: a font that skips shaping is a font engine of its own,
     // and loading it would make every start-up slower by a few percent.
-    QLineEdit* const fields[] = {netEdit, taxEdit, grossEdit, rateBox->lineEdit()};
-    if (fields[0]->font().styleStrategy() & QFont::PreferNoShaping)
-        return;
-    for (QLineEdit* field : fields) {
+    for (QLineEdit* field : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {
         QFont font = field->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
         field->setFont(font);
@@ -270,15 +263,20 @@ void CalculatorWindow::showMarks() {
 }
 
 void CalculatorWindow::copyNet() {
-    copyAndEnd(netEdit->text());
+    copyToClipboard(netEdit->text());
 }
 
 void CalculatorWindow::copyTax() {
-    copyAndEnd(taxEdit->text());
+    copyToClipboard(taxEdit->text());
 }
 
 void CalculatorWindow::copyGross() {
-    copyAndEnd(grossEdit->text());
+    copyToClipboard(grossEdit->text());
+}
+
+void CalculatorWindow::copyToClipboard(const QString& text) {
+    if (const Result<> copied = copyAndEnd(text); !copied)
+        emit copyFailed(copied.reason());
 }
 
 void CalculatorWindow::showInfo() {

@@ -34,8 +34,12 @@ public:
     // on the gross amount.
     void prepare();
 
+signals:
+    // The clipboard could not be taken for a copy button; `reason` is for the user. The
+    // window stays as it was.
+    void copyFailed(const QString& reason);
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -58,6 +62,8 @@ private:
     // Shows which fields cannot be read as a number and which are left over from
     // earlier input (see `staleEdits`).
     void showMarks();
+    // Puts `text` on the clipboard and ends the program (copyAndEnd).
+    void copyToClipboard(const QString& text);
     // Gives the four fields a font that lays out without shaping.
     void skipShapingInFields();
 

@@ -1,6 +1,7 @@
 #include "calculator/clipboard_holder.h"
 
 #include "common/fatal.h"
+#include "common/memory_reuse.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -68,7 +69,7 @@ private:
 
 } // namespace
 
-void copyAndEnd(const QString& text) {
+Result<> copyAndEnd(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // setText replaces every format the clipboard held, which is what clearing it
     // first would achieve; an explicit clear() on X11 only adds an ownership round
@@ -76,17 +77,17 @@ void copyAndEnd(const QString& text) {
     clipboard->setText(text, QClipboard::Clipboard);
     const bool owner = clipboard->ownsClipboard();
     if (!owner && clipboard->text(QClipboard::Clipboard) != text)
-        fatalError(FatalError::Clipboard,
-                   QStringLiteral("Die Zwischenablage kann nicht geöffnet werden."));
+        return Failure{QStringLiteral("Die Zwischenablage kann nicht geöffnet werden.")};
 
     hideAllWindows();
     if (!owner) {
         // A platform whose clipboard keeps the text by itself: nothing to hold.
         QCoreApplication::exit(0);
-        return;
+        return {};
     }
     // No window is left, and none must end the program behind our back.
     QApplication::setQuitOnLastWindowClosed(false);
+    returnFreedMemory();
 
     // The holder ends as soon as it no longer holds the clipboard. The watch starts
     // before the first look, so a loss is seen whether it came before or after it.
@@ -95,7 +96,7 @@ void copyAndEnd(const QString& text) {
         static X11Clipboard watch(x11->connection());
         qApp->installNativeEventFilter(&watch);
         watch.endUnlessOwner();
-        return;
+        return {};
     }
     // Elsewhere (Wayland) Qt hears of the loss itself: the compositor cancels the
     // data source, which Qt reports as a change.
@@ -105,4 +106,5 @@ void copyAndEnd(const QString& text) {
     });
     if (!clipboard->ownsClipboard())
         QCoreApplication::exit(0);
+    return {};
 }

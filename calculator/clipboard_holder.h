@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 // Puts `text` on the clipboard as plain text and ends the program: every window
@@ -7,4 +9,8 @@
 // until another client takes the clipboard over or the display connection ends.
 // On X11 and Wayland the text lives only as long as its owner, so this is what
 // lets another application paste the amount after the calculator has gone.
-void copyAndEnd(const QString& text);
+// A clipboard that cannot be taken is a failure with the reason the user reads; then
+// nothing has changed, the windows included, and the caller decides what follows.
+// Before the holder waits, the memory the program no longer uses goes back to the
+// system: the holder may wait for a whole desktop session.
+Result<> copyAndEnd(const QString& text);

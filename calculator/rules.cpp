@@ -26,7 +26,7 @@
 // stay "100", and statement 2 would make the gross "105,00".
 #include "calculator/rules.h"
 
-#include "common/numbers.h"
+#include "calculator/numbers.h"
 
 #include <optional>
 

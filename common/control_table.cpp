@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,24 @@ void liftLengthLimit(QLineEdit* edit) {
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
+// Qt takes the desktop's new font at a theme change only while the program has never
+// set the application's font itself, which RegularFontAsDefault has to do. This takes
+// it in Qt's place, so message boxes and tooltips follow the desktop as before.
+class DesktopFontFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ThemeChange) {
+            const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+            if (QApplication::font() != desktop)
+                QApplication::setFont(desktop);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ControlTable::ControlTable(QWidget* window, int widthTwips, int heightTwips) : window(window) {
@@ -51,6 +71,11 @@ QFont ControlTable::largeBoldFont() {
 
 ControlTable::RegularFontAsDefault::RegularFontAsDefault() : userFont(QApplication::font()) {
     QApplication::setFont(regularFont());
+    static DesktopFontFollower* follower = nullptr;
+    if (!follower) {
+        follower = new DesktopFontFollower(qApp);
+        qApp->installEventFilter(follower);
+    }
 }
 
 ControlTable::RegularFontAsDefault::~RegularFontAsDefault() {

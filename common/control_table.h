@@ -60,9 +60,12 @@ public:
     static QFont largeBoldFont();
 
     // While it lives, the windows' regular font is the application's font. The controls
-    // take their window's font anyway; built under this, they never make Qt load the
-    // desktop's default font just to measure them on the way. The application's own font
-    // (message boxes, tooltips) is back when it ends.
+    // take their window's font anyway, but a QLineEdit lays its empty text out in the
+    // application's font while it is made, before its own font applies: built under
+    // this, the fields never make Qt load the desktop's default font just for that
+    // (5 M instructions, 6 % of the start-up). The application's own font (message
+    // boxes, tooltips) is back when it ends, and from then on follows the desktop's
+    // font changes as it would have without this.
     class RegularFontAsDefault {
     public:
         RegularFontAsDefault();

@@ -16,3 +16,7 @@ QByteArray cacheFolder();
 
 // Creates `folder` and any missing parents; 0 or the errno of the failing step.
 int makeFolder(const QByteArray& folder);
+
+// `path` without the slashes at its end, which would make the kernel follow a link in
+// its last name despite O_NOFOLLOW; "/" stays "/".
+QByteArray withoutTrailingSlashes(QByteArray path);

@@ -15,3 +15,13 @@ void reuseFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    // glibc's defaults (128 kB each); the mmap threshold no longer adapts, which keeps
+    // large blocks out of the heap from here on.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+#endif
+}

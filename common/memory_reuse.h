@@ -6,3 +6,9 @@
 // blocks on free and the next layout faults every page in again, which cost more
 // than the layout itself. Call once at start-up.
 void reuseFreedMemory();
+
+// Goes back to glibc's own setting and hands the memory the program has freed back to
+// the system now. For a process that stays long after its busy part: with the setting
+// above, a clipboard holder that once laid out a 40,000-digit amount would keep those
+// megabytes for a whole desktop session.
+void returnFreedMemory();

@@ -1,5 +1,6 @@
 #include "help/help_file.h"
 
+#include "common/fd.h"
 #include "common/file_names.h"
 
 #include <QFile>
@@ -33,21 +34,21 @@ int writeAll(int fd, const QByteArray& bytes) {
 // O_TMPFILE path links a file whose writes failed and still reports success.
 int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArray& bytes) {
     QByteArray temp;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 20; ++tries) {
+    Fd file;
+    for (int tries = 0; !file.isOpen() && tries < 20; ++tries) {
         temp = folder + "/.hilfe.htm-" +
                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // 0666 lets the umask decide, as for any file the user creates.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        file = Fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.isOpen() && errno != EEXIST)
             return errno;
     }
-    if (fd < 0)
+    if (!file.isOpen())
         return EEXIST;
-    int error = writeAll(fd, bytes);
-    if (!error && ::fsync(fd) != 0)
+    int error = writeAll(file.get(), bytes);
+    if (!error && ::fsync(file.get()) != 0)
         error = errno;
-    if (::close(fd) != 0 && !error)
+    if (file.close() != 0 && !error)
         error = errno;
     // rename() replaces the name itself: a link standing there is not followed.
     if (!error && ::rename(temp.constData(), path.constData()) != 0)
@@ -61,9 +62,8 @@ int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArr
 
 Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& folders) {
     QString failure;
-    for (QByteArray folder : folders) {
-        while (folder.size() > 1 && folder.endsWith('/'))
-            folder.chop(1);
+    for (const QByteArray& named : folders) {
+        const QByteArray folder = withoutTrailingSlashes(named);
         if (folder.isEmpty())
             continue;
         const QByteArray path = (folder == "/" ? QByteArray() : folder) + "/hilfe.htm";

@@ -84,7 +84,6 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
 }
 
 void InfoDialog::addContactLine(ContactLine* line) {
-    contactLabels.append(line);
     connect(line, &ContactLine::clicked, this, &InfoDialog::openWebSite);
     QString description =
         QStringLiteral("Öffnet beim Anklicken die Webseite %1.").arg(MakerTexts::webDisplayed);
@@ -96,7 +95,7 @@ void InfoDialog::addContactLine(ContactLine* line) {
 void InfoDialog::showEvent(QShowEvent* event) {
     if (!loaded) {
         loaded = true;
-        versionLabel->setText(versionText(true));
+        versionLabel->setText(versionText(Release::Beta));
         // Centred once; afterwards the window comes back where it was.
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen()->availableGeometry()));

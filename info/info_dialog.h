@@ -3,7 +3,6 @@
 #include "common/page_opener.h"
 
 #include <QDialog>
-#include <QList>
 
 class ContactLine;
 class QLabel;
@@ -18,11 +17,6 @@ class InfoDialog : public QDialog {
 public:
     // `openPage` opens the web site when a contact line is clicked.
     explicit InfoDialog(PageOpener openPage, QWidget* parent = nullptr);
-
-    // Name, street, town, phone, fax and web address (Label1_0 .. Label1_4, Label1_6).
-    QList<ContactLine*> contactLabels;
-    QLabel* versionLabel = nullptr;    // ver
-    QPushButton* backButton = nullptr; // zu
 
 public slots:
     void openWebSite();
@@ -39,6 +33,8 @@ private:
     void applyColors();
 
     PageOpener openPage;
+    QLabel* versionLabel = nullptr;    // ver
+    QPushButton* backButton = nullptr; // zu
     ContactLine* webLabel = nullptr;
     bool loaded = false;
 };

@@ -22,17 +22,15 @@ placed_at() {
     grep -q "Absolute upper-left X:  $2\$" <<<"$geo" && grep -q "Absolute upper-left Y:  $3\$" <<<"$geo" \
         || { echo "$geo" >&2; fail "window $1 is not at $2,$3"; }
 }
+help_windows_shown() { [ "$(help_windows | wc -l)" -eq "$1" ]; }
 # Clicks "Hilfe" and waits for help window number $1; echoes its id.
 hilfe() {
     local before
     before=$(help_windows)
     xdotool windowraise "$WID"
     click_at "$WID" 220 8
-    for _ in $(seq 600); do
-        [ "$(help_windows | wc -l)" -eq "$1" ] && { help_windows | grep -vxF "$before"; return 0; }
-        sleep 0.05
-    done
-    fail "Hilfe did not open help window number $1"
+    wait_until 30 help_windows_shown "$1" || fail "Hilfe did not open help window number $1"
+    help_windows | grep -vxF "$before"
 }
 
 # Started with an argument: the help page is written and loaded before the calculator.
@@ -51,8 +49,8 @@ first=$(browser_instances)
 profile=$(ls "$PROFILES")
 focus_window "$help"
 xdotool key ctrl+w
-for _ in $(seq 200); do [ -z "$(browser_instances)" ] && break; sleep 0.05; done
-[ -z "$(browser_instances)" ] || fail "the browser did not end with its last window"
+no_browser() { [ -z "$(browser_instances)" ]; }
+wait_until 10 no_browser || fail "the browser did not end with its last window"
 w1=$(hilfe 1)
 [ -n "$(browser_instances)" ] && [ "$(browser_instances)" != "$first" ] || fail "no fresh browser"
 placed_at "$w1" 0 0
@@ -86,7 +84,9 @@ wait_window_gone "Informationen" || fail "Alt+Z did not hide the information win
 xdotool windowraise "$WID"
 click_at "$WID" 220 148
 wait_exit "$APP_PID" 10 || fail "OK did not end the program"
-sleep 1
-[ "$(help_windows | wc -l)" -eq 3 ] || fail "the help windows closed with the program"
-[ -n "$(visible_windows --name "$SITE_TITLE")" ] || fail "the web site's window closed with the program"
+# A bounded wait for what must not come: a window that closes after the program.
+a_window_closed() {
+    [ "$(help_windows | wc -l)" -ne 3 ] || [ -z "$(visible_windows --name "$SITE_TITLE")" ]
+}
+wait_until 1 a_window_closed && fail "the help windows or the web site's window closed with the program"
 pass "browser windows outlive the program"

@@ -34,13 +34,11 @@ run_copy() {
 }
 
 calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
+called() { [ "$(calls)" -ge "$1" ]; }
 # Waits for browser call number $1 and echoes its record.
 call() {
-    for _ in $(seq 200); do
-        [ "$(calls)" -ge "$1" ] && { sed -n "$1p" "$LOGS/browser.log"; return 0; }
-        sleep 0.05
-    done
-    fail "the browser was not called a $1. time"
+    wait_until 10 called "$1" || fail "the browser was not called a $1. time"
+    sed -n "$1p" "$LOGS/browser.log"
 }
 # Checks a record: the page $2 was complete when the browser was asked for it, and with
 # before-window, the browser was asked before the calculator showed.
@@ -67,8 +65,9 @@ end_copy() {
 chmod 777 "$PROG"
 run_copy
 WID=$(wait_window "$TITLE") || fail "the calculator window did not appear"
-sleep 0.3
-[ ! -e "$PROG/hilfe.htm" ] && [ "$(calls)" = 0 ] || fail "help written without an argument"
+# Nothing may happen here: a bounded wait for what must not come.
+help_asked() { [ -e "$PROG/hilfe.htm" ] || [ "$(calls)" != 0 ]; }
+wait_until 0.3 help_asked && fail "help written without an argument"
 pass "no argument: no help page"
 press "$WID" Command6
 check_call "$(call 1)" "$PROG/hilfe.htm"

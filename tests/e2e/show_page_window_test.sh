@@ -27,8 +27,9 @@ driver_returns
 pass "two calls, two windows"
 
 # Both callers have exited; their windows live on.
-sleep 1
-[ "$(visible_windows --name '^Prüfseite Äöü$' | wc -l)" -eq 2 ] || fail "windows closed with their caller"
+# A bounded wait for what must not come: a window that closes after its caller.
+a_window_closed() { [ "$(visible_windows --name '^Prüfseite Äöü$' | wc -l)" -ne 2 ]; }
+wait_until 1 a_window_closed && fail "windows closed with their caller"
 for p in $(browser_instances); do
     [ "$(ps -o ppid= -p "$p" | tr -d ' ')" != "$DRIVER_PID" ] || fail "browser is still the caller's child"
 done
@@ -56,8 +57,8 @@ DRIVER_PID=$!
 PIDS+=($DRIVER_PID)
 exec 9>"$WORK/next"
 for n in 1 2 3; do
-    for _ in $(seq 600); do grep -q "^page $n:" "$WORK/steps.log" && break; sleep 0.05; done
-    grep -q "^page $n:" "$WORK/steps.log" || { cat "$WORK/steps.log" >&2; fail "call $n did not return"; }
+    wait_until 30 grep -q "^page $n:" "$WORK/steps.log" ||
+        { cat "$WORK/steps.log" >&2; fail "call $n did not return"; }
     titled=$(visible_windows --name '^Zweite Seite' | wc -l)
     [ "$titled" -eq "$n" ] || fail "call $n returned with $titled loaded windows"
     [ "$n" -eq 3 ] || echo >&9

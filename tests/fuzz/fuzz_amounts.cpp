@@ -13,8 +13,8 @@
 //   - when every field is plain ASCII digits (or empty), the fields hold what an
 //     exact reference computes here with 128-bit integers, independently of the code
 //     under test; inputs too large for 128 bits are left to the other checks.
+#include "calculator/numbers.h"
 #include "calculator/rules.h"
-#include "common/numbers.h"
 
 #include <QList>
 #include <QLocale>

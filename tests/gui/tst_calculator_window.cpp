@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +30,8 @@ private slots:
 
     void startUp_data();
     void startUp();
+    void controlsLieWhereDrawn_data();
+    void controlsLieWhereDrawn();
     void typedKeysRecalculate_data();
     void typedKeysRecalculate();
     void keysLeaveTheAmounts_data();
@@ -47,6 +51,7 @@ private slots:
     void blockedWindowRefusesAccessibleActions();
     void builtUnderItsOwnFontLooksTheSame_data();
     void builtUnderItsOwnFontLooksTheSame();
+    void desktopFontFollowedAfterStartUp();
     void fieldsSkipShapingBeforeTheUserTouchesThem_data();
     void fieldsSkipShapingBeforeTheUserTouchesThem();
     void skippingShapingLooksTheSame();
@@ -86,6 +91,36 @@ QPushButton* TestCalculatorWindow::button(const char* objectName) const {
 
 QStringList TestCalculatorWindow::amounts() const {
     return {netEdit->text(), taxEdit->text(), grossEdit->text()};
+}
+
+// Every control's place and size in pixels, written down here rather than read from
+// the window's own table: a control that moves or grows fails its row.
+void TestCalculatorWindow::controlsLieWhereDrawn_data() {
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Command4 (Wer macht so etwas?)") << QRect(72, 0, 113, 17);
+    QTest::newRow("Command6 (Hilfe)") << QRect(192, 0, 57, 17);
+    QTest::newRow("Label1_0 (Netto)") << QRect(8, 32, 41, 17);
+    QTest::newRow("netto") << QRect(72, 32, 105, 25);
+    QTest::newRow("Command2 (Kopieren Netto)") << QRect(192, 32, 57, 25);
+    QTest::newRow("Label1_2 (Steuer)") << QRect(8, 64, 41, 17);
+    QTest::newRow("steuer") << QRect(72, 64, 105, 25);
+    QTest::newRow("Command5 (Kopieren Steuer)") << QRect(192, 64, 57, 25);
+    QTest::newRow("Label1_1 (Brutto)") << QRect(8, 96, 41, 17);
+    QTest::newRow("brutto") << QRect(72, 96, 105, 25);
+    QTest::newRow("Command3 (Kopieren Brutto)") << QRect(192, 96, 57, 25);
+    QTest::newRow("Label1_3 (Steuersatz)") << QRect(8, 136, 57, 17);
+    QTest::newRow("steuersatz") << QRect(72, 136, 89, 21);
+    QTest::newRow("Label2 (%)") << QRect(160, 136, 17, 25);
+    QTest::newRow("Command1 (OK)") << QRect(192, 136, 57, 25);
+}
+
+void TestCalculatorWindow::controlsLieWhereDrawn() {
+    QFETCH(QRect, place);
+    QCOMPARE(window->size(), QSize(256, 162));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+    const auto* control = window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), place);
 }
 
 void TestCalculatorWindow::init() {
@@ -601,6 +636,24 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
     QVERIFY(!plain.isNull());
     QCOMPARE(fast, plain);
     QCOMPARE(after, userFont);
+}
+
+// Qt stops taking the desktop's font at a theme change once the program has set the
+// application's font, as start-up does for speed: message boxes must still get the
+// desktop's new font.
+void TestCalculatorWindow::desktopFontFollowedAfterStartUp() {
+    const QFont original = QApplication::font();
+    { const ControlTable::RegularFontAsDefault font; }
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The desktop's font before the change.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(window.get(), &themeChange);
+    const QFont after = QApplication::font();
+    const QFont boxFont = QMessageBox().font();
+    QApplication::setFont(original);
+    QCOMPARE(after, desktop);
+    QCOMPARE(boxFont, desktop);
 }
 
 namespace {

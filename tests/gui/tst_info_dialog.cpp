@@ -33,6 +33,20 @@ protected:
     }
 };
 
+// The window's controls, found by their object names as scripts find them.
+QPushButton* backButton(const InfoDialog* window) {
+    return window->findChild<QPushButton*>(QStringLiteral("zu"));
+}
+
+QLabel* versionLabel(const InfoDialog* window) {
+    return window->findChild<QLabel*>(QStringLiteral("ver"));
+}
+
+// Name, street, town, phone, fax and web address, in that order.
+QList<ContactLine*> contactLines(const InfoDialog* window) {
+    return window->findChildren<ContactLine*>(Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 // The information window on the offscreen platform, alone and opened from the calculator.
@@ -41,6 +55,8 @@ class TestInfoDialog : public QObject {
 private slots:
     void cleanup();
 
+    void controlsLieWhereDrawn_data();
+    void controlsLieWhereDrawn();
     void clickAndToolTipAt_data();
     void clickAndToolTipAt();
     void textsFitTheirLabels();
@@ -69,6 +85,39 @@ bool TestInfoDialog::showAlone() {
     });
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
+}
+
+// Every control's place and size in pixels, written down here rather than read from
+// the window's own table: a control that moves or grows fails its row.
+void TestInfoDialog::controlsLieWhereDrawn_data() {
+    QTest::addColumn<QRect>("place");
+    // The name is as wide as the street line: in Liberation Sans it is a pixel wider
+    // than 81 pixels.
+    QTest::newRow("Label1_0 (name)") << QRect(8, 8, 121, 17);
+    QTest::newRow("Label1_1 (street)") << QRect(8, 24, 121, 17);
+    QTest::newRow("Label1_2 (town)") << QRect(8, 48, 185, 17);
+    QTest::newRow("Line2 (upper line)") << QRect(8, 72, 184, 1);
+    QTest::newRow("Label2_0 (Tel:)") << QRect(8, 80, 25, 17);
+    QTest::newRow("Label1_3 (phone)") << QRect(64, 80, 129, 17);
+    QTest::newRow("Label1_4 (fax)") << QRect(64, 96, 129, 17);
+    QTest::newRow("Label2_2 (e-Mail:)") << QRect(8, 104, 33, 17);
+    QTest::newRow("Label3 (e-mail address)") << QRect(64, 104, 121, 17);
+    QTest::newRow("Label2_3 (Internet:)") << QRect(8, 120, 49, 17);
+    QTest::newRow("Label1_6 (web address)") << QRect(64, 120, 121, 17);
+    QTest::newRow("Line1 (lower line)") << QRect(8, 136, 184, 1);
+    QTest::newRow("Label4 (Version:)") << QRect(8, 144, 57, 17);
+    QTest::newRow("ver") << QRect(64, 144, 121, 17);
+    QTest::newRow("zu (Zurück)") << QRect(8, 168, 185, 25);
+}
+
+void TestInfoDialog::controlsLieWhereDrawn() {
+    QFETCH(QRect, place);
+    QVERIFY(showAlone());
+    QCOMPARE(window->size(), QSize(205, 200));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+    const auto* control = window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), place);
 }
 
 void TestInfoDialog::cleanup() {
@@ -143,17 +192,18 @@ void TestInfoDialog::textsFitTheirLabels() {
                  qPrintable(label->objectName()));
         QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
     }
-    const QFontMetrics metrics(window->backButton->font());
-    QVERIFY(metrics.horizontalAdvance(window->backButton->text()) < window->backButton->width());
+    const QFontMetrics metrics(backButton(window.get())->font());
+    QVERIFY(metrics.horizontalAdvance(backButton(window.get())->text()) <
+            backButton(window.get())->width());
 }
 
 void TestInfoDialog::onlyTheButtonTakesFocus() {
     QVERIFY(showAlone());
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w != window->backButton)
+        if (w != backButton(window.get()))
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
     }
-    QVERIFY(window->backButton->focusPolicy() & Qt::TabFocus);
+    QVERIFY(backButton(window.get())->focusPolicy() & Qt::TabFocus);
 }
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
@@ -186,7 +236,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
         auto* shown = calculator.findChild<InfoDialog*>();
         if (shown && shown->isVisible() && QTest::qWaitForWindowActive(shown)) {
             seen.modal = QApplication::activeModalWidget();
-            seen.version = shown->versionLabel->text();
+            seen.version = versionLabel(shown)->text();
             seen.windows = int(calculator.findChildren<InfoDialog*>().size());
             QTest::mouseClick(netEdit, Qt::LeftButton);
             seen.pressesOnCalculator = counter.presses;
@@ -199,7 +249,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     };
 
     Seen first = showFromCalculator([](InfoDialog* shown) {
-        shown->versionLabel->setText(QStringLiteral("seen before"));
+        versionLabel(shown)->setText(QStringLiteral("seen before"));
         QTest::keyClick(shown, Qt::Key_Z, Qt::AltModifier);
         // An access key presses the button visibly first and clicks a moment later.
         (void)QTest::qWaitFor([shown] { return !shown->isVisible(); });
@@ -211,7 +261,7 @@ void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     QVERIFY2(first.hiddenByItsKey, "Alt+Z did not hide the window");
 
     Seen second = showFromCalculator(
-        [](InfoDialog* shown) { QTest::mouseClick(shown->backButton, Qt::LeftButton); });
+        [](InfoDialog* shown) { QTest::mouseClick(backButton(shown), Qt::LeftButton); });
     QCOMPARE(second.windows, 1);
     QCOMPARE(second.version, QStringLiteral("seen before"));
     QCOMPARE(second.pressesOnCalculator, 0);
@@ -226,29 +276,35 @@ void TestInfoDialog::doubleClickOpensOnePage() {
     QVERIFY(showAlone());
     // Near the top left: the e-mail line covers the middle of the fax line.
     const QPoint inside(4, 4);
-    for (ContactLine* line : std::as_const(window->contactLabels)) {
+    const QList<ContactLine*> lines = contactLines(window.get());
+    QVERIFY(!lines.isEmpty());
+    for (ContactLine* line : lines) {
         calls.clear();
         QTest::mouseDClick(line, Qt::LeftButton, {}, inside);
         QCOMPARE(calls.size(), size_t(1));
     }
     // Two clicks further apart than a double click are two clicks.
     calls.clear();
-    QTest::mouseClick(window->contactLabels[0], Qt::LeftButton, {}, inside);
-    QTest::mouseClick(window->contactLabels[0], Qt::LeftButton, {}, inside, 1000);
+    QTest::mouseClick(lines[0], Qt::LeftButton, {}, inside);
+    QTest::mouseClick(lines[0], Qt::LeftButton, {}, inside, 1000);
     QCOMPARE(calls.size(), size_t(2));
 }
 
 void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
     QVERIFY(showAlone());
-    window->backButton->setFocus();
+    backButton(window.get())->setFocus();
     const QStringList names{MakerTexts::name.toString(), MakerTexts::street.toString(),
                             MakerTexts::town.toString(), MakerTexts::phone.toString(),
                             QStringLiteral("Fax"),       MakerTexts::webDisplayed.toString()};
-    QCOMPARE(window->contactLabels.size(), names.size());
+    const QList<ContactLine*> lines = contactLines(window.get());
+    QCOMPARE(lines.size(), names.size());
+    const QStringList objectNames{QStringLiteral("Label1_0"), QStringLiteral("Label1_1"),
+                                  QStringLiteral("Label1_2"), QStringLiteral("Label1_3"),
+                                  QStringLiteral("Label1_4"), QStringLiteral("Label1_6")};
     for (qsizetype i = 0; i < names.size(); ++i) {
         calls.clear();
-        QAccessibleInterface* link =
-            QAccessible::queryAccessibleInterface(window->contactLabels[i]);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(lines[i]);
+        QCOMPARE(lines[i]->objectName(), objectNames[i]);
         QVERIFY(link);
         QCOMPARE(link->role(), QAccessible::Link);
         QCOMPARE(link->text(QAccessible::Name), names[i]);
@@ -260,7 +316,7 @@ void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
         QTRY_COMPARE(calls.size(), size_t(1));
         QCOMPARE(calls[0].target, MakerTexts::webUrl.toString());
         QCOMPARE(calls[0].kind, PageWindow::WithBars);
-        QCOMPARE(QApplication::focusWidget(), window->backButton);
+        QCOMPARE(QApplication::focusWidget(), backButton(window.get()));
     }
     // The other texts stay plain labels that do nothing.
     for (const char* name : {"Label2_0", "Label3", "ver"}) {
@@ -301,8 +357,8 @@ void TestInfoDialog::colorsReadableOnThePalette() {
     QApplication::setPalette(palette);
     QCoreApplication::processEvents(); // the application posts the change
     QCOMPARE(window->palette().color(QPalette::Window), background);
-    QCOMPARE(window->contactLabels.last()->palette().color(QPalette::WindowText), webAddress);
-    QCOMPARE(window->versionLabel->palette().color(QPalette::WindowText), version);
+    QCOMPARE(contactLines(window.get()).last()->palette().color(QPalette::WindowText), webAddress);
+    QCOMPARE(versionLabel(window.get())->palette().color(QPalette::WindowText), version);
 }
 
 QTEST_MAIN(TestInfoDialog)

@@ -33,8 +33,9 @@ QByteArray bytes(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString text(const ProfileStore::Profile& profile) {
-    return QFile::decodeName(profile.path());
+// Empty for no profile.
+QString text(const std::optional<ProfileStore::Profile>& profile) {
+    return profile ? QFile::decodeName(profile->path()) : QString();
 }
 
 // A child that has ended and is left unreaped while this lives: a zombie.
@@ -72,33 +73,33 @@ private slots:
 void TestProfileStore::claimCreatesMarkedFoldersAndTakesOverIdleOnes() {
     QTemporaryDir root;
     const QString base = root.filePath(u"cache/browser"_s);
-    ProfileStore::Profile a = ProfileStore::claim(bytes(base));
+    std::optional<ProfileStore::Profile> a = ProfileStore::claim(bytes(base));
     const QString first = text(a);
-    QVERIFY(!a.isNull());
+    QVERIFY(a);
     QCOMPARE(QFileInfo(first).absolutePath(), base);
     QVERIFY(QFileInfo(first).fileName().startsWith(u"profile-"_s));
     // Only the owner may look into a browser profile.
     struct stat st;
-    QCOMPARE(::stat(a.path().constData(), &st), 0);
+    QCOMPARE(::stat(a->path().constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0700));
     QCOMPARE(QDir(first).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QLatin1StringView(ProfileStore::markerName)});
 
     // Held: another claim gets a new one, and the sweep leaves both alone.
-    ProfileStore::Profile b = ProfileStore::claim(bytes(base));
-    QVERIFY(!b.isNull());
+    std::optional<ProfileStore::Profile> b = ProfileStore::claim(bytes(base));
+    QVERIFY(b);
     QVERIFY(text(b) != first);
     ProfileStore::removeIdle(bytes(base));
     QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(text(b)));
 
     // Let go (its browser has ended): the next claim takes it over, not a new one.
     a = {};
-    const ProfileStore::Profile again = ProfileStore::claim(bytes(base));
+    const std::optional<ProfileStore::Profile> again = ProfileStore::claim(bytes(base));
     QCOMPARE(text(again), first);
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 
     touch(root.filePath(u"file"_s));
-    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"file/browser"_s))).isNull());
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"file/browser"_s))));
 }
 
 void TestProfileStore::claimRefusesALinkedBase() {
@@ -106,8 +107,8 @@ void TestProfileStore::claimRefusesALinkedBase() {
     const QString elsewhere = root.filePath(u"elsewhere"_s);
     makeProfile(elsewhere + u"/profile-idle"_s);
     QVERIFY(QFile::link(elsewhere, root.filePath(u"browser"_s)));
-    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"browser"_s))).isNull());
-    QVERIFY(ProfileStore::claim(bytes(root.filePath(u"browser/"_s))).isNull());
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"browser"_s))));
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"browser/"_s))));
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{u"profile-idle"_s});
 }
@@ -122,7 +123,7 @@ void TestProfileStore::takenOverProfileDropsOldMetrics() {
     touch(dir + u"/BrowserMetrics/BrowserMetrics-1.pma"_s);
     touch(dir + u"/BrowserMetrics/BrowserMetrics-2.pma"_s);
 
-    const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
+    const std::optional<ProfileStore::Profile> profile = ProfileStore::claim(bytes(base.path()));
     QCOMPARE(text(profile), dir);
     QVERIFY(QDir(dir + u"/BrowserMetrics"_s).isEmpty());
     QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
@@ -135,7 +136,7 @@ void TestProfileStore::keepsANameThatIsNotUtf8() {
     const QByteArray latin1 = bytes(root.path()) + QByteArray("/\xdc") + "bung";
     const QByteArray lookAlike = bytes(root.path()) + QByteArray("/\xef\xbf\xbd") + "bung";
     const QByteArray base = latin1 + "/browser";
-    QByteArray profile = ProfileStore::claim(base).path();
+    QByteArray profile = ProfileStore::claim(base).value().path();
     QVERIFY(profile.startsWith(base + "/profile-"));
     struct stat st;
     QCOMPARE(::stat(profile.constData(), &st), 0);
@@ -204,7 +205,7 @@ void TestProfileStore::idle() {
             target.replace(u"{zombie}"_s, QString::number(zombie.pid));
             QVERIFY(QFile::link(target, dir + u"/SingletonLock"_s));
         }
-        ProfileStore::Profile other;
+        std::optional<ProfileStore::Profile> other;
         if (claimedElsewhere) {
             other = ProfileStore::claim(bytes(base.path()));
             QCOMPARE(text(other), dir);
@@ -214,8 +215,9 @@ void TestProfileStore::idle() {
             ProfileStore::removeIdle(bytes(base.path()));
             QCOMPARE(QFileInfo::exists(dir), !idle);
         } else {
-            const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
-            QVERIFY(!profile.isNull());
+            const std::optional<ProfileStore::Profile> profile =
+                ProfileStore::claim(bytes(base.path()));
+            QVERIFY(profile);
             QCOMPARE(text(profile) == dir, idle);
             QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
         }
@@ -242,8 +244,9 @@ void TestProfileStore::programsStartedAtOnceNeverShare() {
             ::close(release[1]);
             char c;
             const bool started = ::read(go[0], &c, 1) == 0; // all at once: the parent lets go
-            const ProfileStore::Profile profile = ProfileStore::claim(bytes(base.path()));
-            const QByteArray line = profile.path() + '\n';
+            const std::optional<ProfileStore::Profile> profile =
+                ProfileStore::claim(bytes(base.path()));
+            const QByteArray line = profile.value().path() + '\n';
             const bool told = ::write(results[1], line.constData(), line.size()) == line.size();
             const bool held = ::read(release[0], &c, 1) == 0; // until all have their own
             ::_exit(started && told && held ? 0 : 1);
@@ -332,11 +335,11 @@ void TestProfileStore::foreignOwnerRefused() {
 
     ProfileStore::removeIdle(bytes(base));
     QVERIFY(QFileInfo::exists(profile + u"/Default/Preferences"_s));
-    const ProfileStore::Profile claimed = ProfileStore::claim(bytes(base));
+    const std::optional<ProfileStore::Profile> claimed = ProfileStore::claim(bytes(base));
     if (owned == u"browser")
-        QVERIFY(claimed.isNull());
+        QVERIFY(!claimed);
     else
-        QVERIFY(!claimed.isNull() && text(claimed) != profile);
+        QVERIFY(claimed && text(claimed) != profile);
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(Release)
+
 class TestVersionText : public QObject {
     Q_OBJECT
 private slots:
@@ -19,36 +21,38 @@ void TestVersionText::initTestCase() {
 }
 
 void TestVersionText::composesTheText_data() {
-    QTest::addColumn<bool>("betaMark");
+    QTest::addColumn<Release>("release");
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
     QTest::addColumn<int>("revision");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("with mark") << true << 1 << 0 << 0 << QStringLiteral("1.0ß (Rev.: 0000)");
-    QTest::newRow("without mark") << false << 1 << 0 << 0 << QStringLiteral("1.0 (Rev.: 0000)");
+    QTest::newRow("with mark") << Release::Beta << 1 << 0 << 0
+                               << QStringLiteral("1.0ß (Rev.: 0000)");
+    QTest::newRow("without mark") << Release::Final << 1 << 0 << 0
+                                  << QStringLiteral("1.0 (Rev.: 0000)");
     QTest::newRow("short revision is padded")
-        << false << 1 << 0 << 7 << QStringLiteral("1.0 (Rev.: 0007)");
+        << Release::Final << 1 << 0 << 7 << QStringLiteral("1.0 (Rev.: 0007)");
     QTest::newRow("long revision is not cut")
-        << false << 1 << 0 << 12345 << QStringLiteral("1.0 (Rev.: 12345)");
+        << Release::Final << 1 << 0 << 12345 << QStringLiteral("1.0 (Rev.: 12345)");
     QTest::newRow("minor has no leading zero")
-        << true << 1 << 12 << 0 << QStringLiteral("1.12ß (Rev.: 0000)");
+        << Release::Beta << 1 << 12 << 0 << QStringLiteral("1.12ß (Rev.: 0000)");
     QTest::newRow("no grouping in large numbers")
-        << false << 1000 << 0 << 1000000 << QStringLiteral("1000.0 (Rev.: 1000000)");
+        << Release::Final << 1000 << 0 << 1000000 << QStringLiteral("1000.0 (Rev.: 1000000)");
 }
 
 void TestVersionText::composesTheText() {
-    QFETCH(bool, betaMark);
+    QFETCH(Release, release);
     QFETCH(int, major);
     QFETCH(int, minor);
     QFETCH(int, revision);
     QFETCH(QString, expected);
-    QCOMPARE(versionText(betaMark, major, minor, revision), expected);
+    QCOMPARE(versionText(release, major, minor, revision), expected);
 }
 
 void TestVersionText::buildNumbersAreUsed() {
-    QCOMPARE(versionText(true),
-             versionText(true, AppVersion::major, AppVersion::minor, AppVersion::revision));
-    QCOMPARE(versionText(true), QStringLiteral("1.0ß (Rev.: 0000)"));
+    QCOMPARE(versionText(Release::Beta), versionText(Release::Beta, AppVersion::major,
+                                                     AppVersion::minor, AppVersion::revision));
+    QCOMPARE(versionText(Release::Beta), QStringLiteral("1.0ß (Rev.: 0000)"));
 }
 
 QTEST_GUILESS_MAIN(TestVersionText)

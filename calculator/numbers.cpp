@@ -1,4 +1,4 @@
-#include "common/numbers.h"
+#include "calculator/numbers.h"
 
 #include <QStringView>
 
