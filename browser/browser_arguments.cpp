@@ -1,7 +1,7 @@
 #include "browser/browser_arguments.h"
 
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
-                                bool asRoot) {
+                                bool asRoot, bool xServer) {
     QByteArrayList args{
         "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
         "--window-position=0,0",         "--no-first-run",
@@ -12,6 +12,8 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, b
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";
+    if (xServer)
+        args << "--ozone-platform=x11";
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (bars)
         args << "--new-window" << address;

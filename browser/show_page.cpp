@@ -72,6 +72,10 @@ bool asRoot() {
     return ::geteuid() == 0;
 }
 
+bool hasXServer() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 // Where a later window goes: a small step down and right from the one before, so that
 // windows of one run never hide each other completely.
 QPoint cascade(int window) {
@@ -182,8 +186,9 @@ void showInFresh(RunningBrowser& browser, const QString& program, const QUrl& ur
                        .arg(QFile::decodeName(profiles)));
     browser.profile = profile.path();
 
-    const int error = startBrowser(program, browserArguments(browser.profile, url, bars, asRoot()),
-                                   &browser.pipe);
+    const int error =
+        startBrowser(program, browserArguments(browser.profile, url, bars, asRoot(), hasXServer()),
+                     &browser.pipe);
     if (error != 0) {
         browser.pipe = {};
         cannotStart(program, error);

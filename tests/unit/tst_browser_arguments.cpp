@@ -15,27 +15,32 @@ private slots:
 void TestBrowserArguments::arguments_data() {
     QTest::addColumn<bool>("bars");
     QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<bool>("xServer");
     QTest::addColumn<QByteArrayList>("tail");
 
     const QByteArray url = "file:///tmp/a%20b.htm";
     QTest::newRow("without bars: application window")
-        << false << false << QByteArrayList{"--app=" + url};
+        << false << false << false << QByteArrayList{"--app=" + url};
     QTest::newRow("with bars: ordinary window, URL on its own")
-        << true << false << QByteArrayList{"--new-window", url};
+        << true << false << false << QByteArrayList{"--new-window", url};
     QTest::newRow("as root: sandbox off")
-        << false << true << QByteArrayList{"--no-sandbox", "--app=" + url};
+        << false << true << false << QByteArrayList{"--no-sandbox", "--app=" + url};
+    QTest::newRow("with an X server: its client, placed where it asks")
+        << false << false << true << QByteArrayList{"--ozone-platform=x11", "--app=" + url};
 }
 
 void TestBrowserArguments::arguments() {
     QFETCH(bool, bars);
     QFETCH(bool, asRoot);
+    QFETCH(bool, xServer);
     QFETCH(QByteArrayList, tail);
 
     // A profile folder named in Latin-1 reaches the browser byte for byte.
-    const QByteArrayList args =
-        browserArguments("/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot);
+    const QByteArrayList args = browserArguments(
+        "/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), bars, asRoot, xServer);
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
+    QCOMPARE(args.count("--ozone-platform=x11"), xServer ? 1 : 0);
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(needed), needed);

@@ -1,0 +1,61 @@
+#include "common/desktop_platform.h"
+
+#include <QTest>
+
+class TestDesktopPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void platform_data();
+    void platform();
+};
+
+void TestDesktopPlatform::platform_data() {
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QByteArray>("platform");
+
+    QTest::newRow("GNOME with Xwayland: X client")
+        << QByteArray() << QByteArray(":0") << QByteArray("GNOME") << QByteArray("gnome")
+        << QByteArray("xcb");
+    QTest::newRow("a flavour of GNOME names it second: X client")
+        << QByteArray() << QByteArray(":0") << QByteArray("ubuntu:GNOME") << QByteArray("ubuntu")
+        << QByteArray("xcb");
+    QTest::newRow("GNOME Classic: X client")
+        << QByteArray() << QByteArray(":1") << QByteArray("GNOME-Classic:GNOME") << QByteArray()
+        << QByteArray("xcb");
+    QTest::newRow("only the session desktop says gnome: X client")
+        << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("gnome")
+        << QByteArray("xcb");
+    QTest::newRow("the current desktop outranks the session's")
+        << QByteArray() << QByteArray(":0") << QByteArray("KDE") << QByteArray("gnome")
+        << QByteArray();
+    QTest::newRow("GNOME without Xwayland: Qt's choice")
+        << QByteArray() << QByteArray() << QByteArray("GNOME") << QByteArray("gnome")
+        << QByteArray();
+    QTest::newRow("GNOME, the user chose wayland: the user's choice")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("GNOME") << QByteArray()
+        << QByteArray();
+    QTest::newRow("Plasma draws title bars for Wayland clients: Qt's choice")
+        << QByteArray() << QByteArray(":0") << QByteArray("KDE") << QByteArray("plasmawayland")
+        << QByteArray();
+    QTest::newRow("a name that merely contains GNOME: Qt's choice")
+        << QByteArray() << QByteArray(":0") << QByteArray("GNOME-Flashback") << QByteArray()
+        << QByteArray();
+    QTest::newRow("no desktop named: Qt's choice")
+        << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestDesktopPlatform::platform() {
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, current);
+    QFETCH(QByteArray, session);
+    QFETCH(QByteArray, platform);
+
+    QCOMPARE(platformForDesktop({chosen, display, current, session}), platform);
+}
+
+QTEST_GUILESS_MAIN(TestDesktopPlatform)
+#include "tst_desktop_platform.moc"
