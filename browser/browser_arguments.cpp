@@ -12,8 +12,9 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, b
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";
-    if (xServer)
-        args << "--ozone-platform=x11";
+    // Asked for either way: the browser's own default is X11 whatever the session is,
+    // and without an X server it would not start at all.
+    args << (xServer ? "--ozone-platform=x11" : "--ozone-platform=wayland");
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (bars)
         args << "--new-window" << address;

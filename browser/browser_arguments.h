@@ -13,8 +13,8 @@
 // the profile folder may be named in another encoding. Without `bars` it is an
 // application window: no toolbar, no address bar. With `xServer` (the session has one,
 // Xwayland in a Wayland session) the browser is its client: a Wayland compositor places
-// new windows where it likes, an X window manager where the window asks. The URL comes
-// last.
+// new windows where it likes, an X window manager where the window asks. Without one
+// it is a Wayland client, unplaced. The URL comes last.
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, bool bars,
                                 bool asRoot, bool xServer);
 

@@ -20,13 +20,16 @@ void TestBrowserArguments::arguments_data() {
 
     const QByteArray url = "file:///tmp/a%20b.htm";
     QTest::newRow("without bars: application window")
-        << false << false << false << QByteArrayList{"--app=" + url};
+        << false << false << true << QByteArrayList{"--app=" + url};
     QTest::newRow("with bars: ordinary window, URL on its own")
-        << true << false << false << QByteArrayList{"--new-window", url};
+        << true << false << true << QByteArrayList{"--new-window", url};
     QTest::newRow("as root: sandbox off")
-        << false << true << false << QByteArrayList{"--no-sandbox", "--app=" + url};
+        << false << true << true
+        << QByteArrayList{"--no-sandbox", "--ozone-platform=x11", "--app=" + url};
     QTest::newRow("with an X server: its client, placed where it asks")
         << false << false << true << QByteArrayList{"--ozone-platform=x11", "--app=" + url};
+    QTest::newRow("Wayland without an X server: a Wayland client")
+        << false << false << false << QByteArrayList{"--ozone-platform=wayland", "--app=" + url};
 }
 
 void TestBrowserArguments::arguments() {
@@ -41,6 +44,7 @@ void TestBrowserArguments::arguments() {
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
     QCOMPARE(args.count("--ozone-platform=x11"), xServer ? 1 : 0);
+    QCOMPARE(args.count("--ozone-platform=wayland"), xServer ? 0 : 1);
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(needed), needed);
