@@ -84,8 +84,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
-    // The Wayland app_id: shells match it to the installed desktop entry.
-    QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
+    // The Wayland app_id: shells match it to the desktop entry.
+    QApplication::setDesktopFileName(desktopFileName(QApplication::applicationDirPath()));
 
     std::optional<CalculatorWindow> window;
     {

@@ -1,6 +1,7 @@
 #include "common/desktop_platform.h"
 
 #include <QByteArrayList>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,4 +27,10 @@ QByteArray platformForDesktop(const SessionEnvironment& session) {
     const QByteArray& desktop =
         session.currentDesktop.isEmpty() ? session.sessionDesktop : session.currentDesktop;
     return namesGnome(desktop) ? QByteArrayLiteral("xcb") : QByteArray();
+}
+
+QString desktopFileName(const QString& programFolder) {
+    const QString appId = QStringLiteral("example.tovrik.BruttoNettoRechner");
+    const QString besideProgram = programFolder + u'/' + appId;
+    return QFileInfo(besideProgram + QStringLiteral(".desktop")).isFile() ? besideProgram : appId;
 }

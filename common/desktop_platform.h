@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The parts of the session's environment that say which Qt platform fits the desktop.
 struct SessionEnvironment {
@@ -17,3 +18,9 @@ struct SessionEnvironment {
 // itself, which cuts the title and shows buttons the window does not have. Where an X
 // server is at hand there, the program is its client. A platform the user chose stands.
 QByteArray platformForDesktop(const SessionEnvironment& session);
+
+// The app id that desktops match to the program's desktop entry: the installed entry's
+// name, or, run from the build folder, the path of the entry the build leaves beside the
+// program (without ".desktop"). KWin looks an entry up in its own data folders, which a
+// run from the build folder cannot add to, but takes a path as it is.
+QString desktopFileName(const QString& programFolder);

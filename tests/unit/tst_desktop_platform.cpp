@@ -1,5 +1,8 @@
 #include "common/desktop_platform.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDesktopPlatform : public QObject {
@@ -7,6 +10,8 @@ class TestDesktopPlatform : public QObject {
 private slots:
     void platform_data();
     void platform();
+    void desktopFileName_data();
+    void desktopFileName();
 };
 
 void TestDesktopPlatform::platform_data() {
@@ -55,6 +60,33 @@ void TestDesktopPlatform::platform() {
     QFETCH(QByteArray, platform);
 
     QCOMPARE(platformForDesktop({chosen, display, current, session}), platform);
+}
+
+void TestDesktopPlatform::desktopFileName_data() {
+    QTest::addColumn<QString>("besideProgram");
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("installed, no entry beside the program: the entry's id") << QString() << false;
+    QTest::newRow("the build folder's entry beside the program: its path")
+        << QStringLiteral("example.tovrik.BruttoNettoRechner.desktop") << true;
+    QTest::newRow("another program's entry beside it: the id")
+        << QStringLiteral("org.example.Other.desktop") << false;
+    QTest::newRow("a folder of the entry's name is no entry: the id")
+        << QStringLiteral("example.tovrik.BruttoNettoRechner.desktop/") << false;
+}
+
+void TestDesktopPlatform::desktopFileName() {
+    QFETCH(QString, besideProgram);
+    QFETCH(bool, named);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (besideProgram.endsWith(u'/'))
+        QVERIFY(QDir(folder.path()).mkdir(besideProgram));
+    else if (!besideProgram.isEmpty())
+        QVERIFY(QFile(folder.filePath(besideProgram)).open(QIODevice::WriteOnly));
+    const QString id = QStringLiteral("example.tovrik.BruttoNettoRechner");
+    QCOMPARE(::desktopFileName(folder.path()), named ? folder.filePath(id) : id);
 }
 
 QTEST_GUILESS_MAIN(TestDesktopPlatform)
