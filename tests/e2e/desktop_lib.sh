@@ -121,26 +121,43 @@ calculator_gone() {
     fi
 }
 
-# "Hilfe" pressed as a screen reader does: the page's window has its top-left corner
-# at the output's top-left, and the browser keeps its own accessibility bridge.
+# The help pages' windows on Xwayland, one id a line.
+help_windows() { inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null || true; }
+# "Hilfe" pressed as a screen reader does, until help window number $1 shows; its id
+# into PAGE_WINDOW.
+press_hilfe() {
+    $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" press >/dev/null ||
+        fail "could not press Hilfe"
+    help_window_shown() { PAGE_WINDOW=$(help_windows | grep -vxF -f <(printf '%s\n' "$@") | head -n1); [ -n "$PAGE_WINDOW" ]; }
+    local earlier
+    mapfile -t earlier < <(help_windows)
+    wait_until 60 help_window_shown "${earlier[@]}" "none" ||
+        fail "no window shows help page $1 on Xwayland"
+}
+# Checks that the window manager's frame around window $1 (a child of the root: what the
+# user sees as the window) has its top-left corner at $2,$3 of the output.
+frame_at() {
+    local frame=$1 parent root geo
+    root=$(inside xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(inside xwininfo -children -id "$frame" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ "$parent" != "$root" ]; do
+        frame=$parent
+    done
+    geo=$(inside xwininfo -id "$frame")
+    grep -q "Absolute upper-left X:  $2\$" <<<"$geo" && grep -q "Absolute upper-left Y:  $3\$" <<<"$geo" ||
+        { echo "$geo" >&2; fail "the help window is not at $2,$3"; }
+}
+
+# "Hilfe": the page's window has its top-left corner at the output's top-left, and the
+# browser keeps its own accessibility bridge.
 check_help() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "the calculator did not come up again"
-    $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" press >/dev/null ||
-        fail "could not press Hilfe"
-    local wid=
-    page_shown() { wid=$(inside xdotool search --onlyvisible --name 'Netto-Brutto-Rechner' 2>/dev/null | head -n1); [ -n "$wid" ]; }
-    wait_until 60 page_shown || fail "no window shows the help page on Xwayland"
-    local frame=$wid parent
-    # The window manager's frame, a child of the root, is what the user sees as the window.
-    while parent=$(inside xwininfo -children -id "$frame" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-        [ "$parent" != "$(inside xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ]; do
-        frame=$parent
-    done
-    DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH at_top_left "$frame"
+    press_hilfe 1
+    frame_at "$PAGE_WINDOW" 0 0
     pass "Hilfe shows the page at the output's top-left corner"
     local browser
-    browser=$(inside xprop -id "$wid" _NET_WM_PID | awk '{ print $3 }')
+    browser=$(inside xprop -id "$PAGE_WINDOW" _NET_WM_PID | awk '{ print $3 }')
     [ -r "/proc/$browser/environ" ] || fail "no browser process for the page's window"
     ! tr '\0' '\n' <"/proc/$browser/environ" | grep -q '^NO_AT_BRIDGE=' ||
         fail "the browser inherited NO_AT_BRIDGE"
