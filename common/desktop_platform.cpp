@@ -26,7 +26,8 @@ QByteArray platformForDesktop(const SessionEnvironment& session) {
         return {};
     const QByteArray& desktop =
         session.currentDesktop.isEmpty() ? session.sessionDesktop : session.currentDesktop;
-    return namesGnome(desktop) ? QByteArrayLiteral("xcb") : QByteArray();
+    // Qt tries the platforms in turn: should Xwayland not answer, the window still shows.
+    return namesGnome(desktop) ? QByteArrayLiteral("xcb;wayland") : QByteArray();
 }
 
 QString desktopFileName(const QString& programFolder) {

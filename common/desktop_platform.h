@@ -16,7 +16,8 @@ struct SessionEnvironment {
 // The Qt platform to start on, or empty to leave the choice to Qt. GNOME's compositor
 // draws title bars only for X clients; a native Wayland window gets the one Qt draws
 // itself, which cuts the title and shows buttons the window does not have. Where an X
-// server is at hand there, the program is its client. A platform the user chose stands.
+// server is at hand there, the program is its client, with Wayland to fall back on. A
+// platform the user chose stands.
 QByteArray platformForDesktop(const SessionEnvironment& session);
 
 // The app id that desktops match to the program's desktop entry: the installed entry's

@@ -23,16 +23,16 @@ void TestDesktopPlatform::platform_data() {
 
     QTest::newRow("GNOME with Xwayland: X client")
         << QByteArray() << QByteArray(":0") << QByteArray("GNOME") << QByteArray("gnome")
-        << QByteArray("xcb");
+        << QByteArray("xcb;wayland");
     QTest::newRow("a flavour of GNOME names it second: X client")
         << QByteArray() << QByteArray(":0") << QByteArray("ubuntu:GNOME") << QByteArray("ubuntu")
-        << QByteArray("xcb");
+        << QByteArray("xcb;wayland");
     QTest::newRow("GNOME Classic: X client")
         << QByteArray() << QByteArray(":1") << QByteArray("GNOME-Classic:GNOME") << QByteArray()
-        << QByteArray("xcb");
+        << QByteArray("xcb;wayland");
     QTest::newRow("only the session desktop says gnome: X client")
         << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("gnome")
-        << QByteArray("xcb");
+        << QByteArray("xcb;wayland");
     QTest::newRow("the current desktop outranks the session's")
         << QByteArray() << QByteArray(":0") << QByteArray("KDE") << QByteArray("gnome")
         << QByteArray();
