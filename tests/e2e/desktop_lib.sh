@@ -121,18 +121,16 @@ calculator_gone() {
     fi
 }
 
-# The help pages' windows on Xwayland, one id a line.
-help_windows() { inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null || true; }
-# "Hilfe" pressed as a screen reader does, until help window number $1 shows; its id
-# into PAGE_WINDOW.
+# "Hilfe" pressed as a screen reader does; the help page's window on Xwayland into
+# PAGE_WINDOW.
 press_hilfe() {
     $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" press >/dev/null ||
         fail "could not press Hilfe"
-    help_window_shown() { PAGE_WINDOW=$(help_windows | grep -vxF -f <(printf '%s\n' "$@") | head -n1); [ -n "$PAGE_WINDOW" ]; }
-    local earlier
-    mapfile -t earlier < <(help_windows)
-    wait_until 60 help_window_shown "${earlier[@]}" "none" ||
-        fail "no window shows help page $1 on Xwayland"
+    wait_until 60 help_window_shown || fail "no window shows the help page on Xwayland"
+}
+help_window_shown() {
+    PAGE_WINDOW=$(inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null | head -n1)
+    [ -n "$PAGE_WINDOW" ]
 }
 # Checks that the window manager's frame around window $1 (a child of the root: what the
 # user sees as the window) has its top-left corner at $2,$3 of the output.
@@ -153,7 +151,7 @@ frame_at() {
 check_help() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "the calculator did not come up again"
-    press_hilfe 1
+    press_hilfe
     frame_at "$PAGE_WINDOW" 0 0
     pass "Hilfe shows the page at the output's top-left corner"
     local browser
