@@ -1,6 +1,7 @@
 #include "browser/page_shower.h"
 #include "calculator/calculator_window.h"
 #include "common/control_table.h"
+#include "common/desktop_platform.h"
 #include "common/fatal.h"
 #include "common/memory_reuse.h"
 #include "help/show_help.h"
@@ -41,6 +42,17 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const 
     std::_Exit(EXIT_FAILURE);
 }
 
+// GTK's accessibility bridge, which the GTK theme loads while QApplication is built,
+// registers a second, empty application with screen readers beside Qt's. It is kept out
+// only for that while: a browser the program starts later needs its own. False when the
+// user had already set NO_AT_BRIDGE, which then stays.
+bool keepGtkBridgeOut() {
+    if (qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+        return false;
+    qputenv("NO_AT_BRIDGE", "1");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,16 +69,24 @@ int main(int argc, char* argv[]) {
         std::fputs(noDisplay, stderr);
         return EXIT_FAILURE;
     }
-    int qtArgc = 1;
+    // The platform goes to Qt as an argument, not through QT_QPA_PLATFORM, so the
+    // programs we start do not inherit it.
+    QByteArray platform = platformForDesktop(SessionEnvironment::current());
+    char platformOption[] = "-platform";
+    char* qtArgv[] = {argv[0], platformOption, platform.data(), nullptr};
+    int qtArgc = platform.isEmpty() ? 1 : 3;
     defaultHandler = qInstallMessageHandler(onPlatformFailure);
-    QApplication app(qtArgc, argv);
+    const bool gtkBridgeKeptOut = keepGtkBridgeOut();
+    QApplication app(qtArgc, qtArgv);
+    if (gtkBridgeKeptOut)
+        qunsetenv("NO_AT_BRIDGE");
     qInstallMessageHandler(defaultHandler);
 
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
-    // The Wayland app_id: shells match it to the installed desktop entry.
-    QApplication::setDesktopFileName(QStringLiteral("example.tovrik.BruttoNettoRechner"));
+    // The Wayland app_id: shells match it to the desktop entry.
+    QApplication::setDesktopFileName(desktopFileName(QApplication::applicationDirPath()));
 
     std::optional<CalculatorWindow> window;
     // Every failure to show a page or write the help file ends the program with its box,

@@ -1,7 +1,7 @@
 #include "browser/browser_arguments.h"
 
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
-                                bool asRoot) {
+                                bool asRoot, bool xServer) {
     QByteArrayList args{
         "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
         "--window-position=0,0",         "--no-first-run",
@@ -12,6 +12,9 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";
+    // Asked for either way: the browser's own default is X11 whatever the session is,
+    // and without an X server it would not start at all.
+    args << (xServer ? "--ozone-platform=x11" : "--ozone-platform=wayland");
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (window == PageWindow::WithBars)
         args << "--new-window" << address;

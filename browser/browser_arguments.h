@@ -13,9 +13,12 @@
 // The arguments for a new, independent browser instance that shows `url` at the top-left
 // corner of the screen and takes DevTools commands over a pipe. A command line is bytes:
 // the profile folder may be named in another encoding. A Plain window is an application
-// window: no toolbar, no address bar. The URL comes last.
+// window: no toolbar, no address bar. With `xServer` (the session has one, Xwayland in a
+// Wayland session) the browser is its client: a Wayland compositor places new windows
+// where it likes, an X window manager where the window asks. Without one it is a Wayland
+// client, unplaced. The URL comes last.
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
-                                bool asRoot);
+                                bool asRoot, bool xServer);
 
 // The arguments that run the browser again with `url`: the one already running on
 // `profileDir` takes it over and shows it in an application window, and the process

@@ -96,9 +96,10 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     }
     browser.profile = claimedProfile->path();
 
-    const int error = startBrowser(browser.program,
-                                   browserArguments(browser.profile, url, window, settings.asRoot),
-                                   &browser.pipe);
+    const int error = startBrowser(
+        browser.program,
+        browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer),
+        &browser.pipe);
     if (error != 0) {
         browser.pipe = {};
         finish(cannotStart(browser.program, error));
@@ -256,5 +257,6 @@ PageShower::Settings pageSettingsFromEnvironment() {
     s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
     s.profiles = cacheFolder() + "/brutto-netto-rechner/browser";
     s.asRoot = ::geteuid() == 0;
+    s.xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
     return s;
 }

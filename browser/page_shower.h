@@ -49,6 +49,9 @@ public:
         // the page.
         std::chrono::milliseconds handOverDeadline{5000};
         bool asRoot = false;
+        // The session has an X server (Xwayland in a Wayland session): the browser is
+        // then its client, so that it can be placed.
+        bool xServer = false;
     };
     using Done = std::function<void(const PageOutcome&)>;
 

@@ -18,6 +18,9 @@ pkgs_test+=(xdg-utils)
 # the accessibility bus, a Wayland compositor, an X11 window manager.
 pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db weston
             wl-clipboard dbus-daemon at-spi2-core python3-pyatspi openbox)
+# GNOME's and Plasma's compositors with their Xwayland, Plasma's title bars, and the GTK
+# theme that GNOME makes Qt load (it brings GTK's accessibility bridge along).
+pkgs_test+=(mutter kwin-wayland kwin-style-breeze xwayland qt6-gtk-platformtheme)
 # The format and static checks.
 pkgs_test+=(clang-format clang-tidy)
 # Where a program under test hangs, the end-to-end report shows its threads.

@@ -72,7 +72,9 @@ is_app_window "$site" && fail "the web site's window has no toolbar"
 placed_at "$w2" 32 32
 placed_at "$w3" 64 64
 placed_at "$site" 96 96
-[ "$(browser_instances | wc -l)" -eq 1 ] ||
+# A browser run again to take a page over ends at once, but may still be on its way out.
+one_browser() { [ "$(browser_instances | wc -l)" -eq 1 ]; }
+wait_until 5 one_browser ||
     fail "more than one browser: $(browser_pids | xargs -r ps -o pid,ppid,sid,args -p)"
 sessions=$(browser_pids | xargs -r ps -o sid= -p | sort -u | wc -l)
 [ "$sessions" -eq 1 ] || fail "the browser's processes are spread over $sessions sessions"

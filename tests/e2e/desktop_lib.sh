@@ -1,0 +1,163 @@
+# Shared by the scripts that try the program on a desktop's own compositor, nested in
+# Xvfb (after lib.sh and show_page_lib.sh): the compositor, the program started as that
+# desktop starts it, and what the user must get on every desktop.
+# Each script runs on a session bus of its own, for the accessibility bus and the
+# compositors, which look for one.
+VIEW="/usr/bin/python3 $E2E_DIR/atspi_view.py"
+SOCKET=wayland-e2e
+# The Xvfb the compositor's window lives in; input goes there.
+HOST_DISPLAY=
+# The compositor's Xwayland and its cookie, for X clients inside it.
+XWAYLAND_DISPLAY=
+XWAYLAND_AUTH=/dev/null
+OUTPUT_WIDTH=1024
+OUTPUT_HEIGHT=768
+
+# The compositor's window in Xvfb, the one of the output's size, into COMPOSITOR_WINDOW.
+compositor_window_shown() {
+    COMPOSITOR_WINDOW=$(xwininfo -root -children |
+        awk -v size="${OUTPUT_WIDTH}x$OUTPUT_HEIGHT" '$0 ~ " " size "\\+" { print $1; exit }')
+    [ -n "$COMPOSITOR_WINDOW" ]
+}
+
+# Runs "$@" as an X client of the compositor's Xwayland.
+inside() { DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH "$@"; }
+
+# GNOME's compositor. It picks its Xwayland display itself and says which in its log.
+start_mutter() {
+    HOST_DISPLAY=$DISPLAY
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=${OUTPUT_WIDTH}x$OUTPUT_HEIGHT mutter --nested --wayland \
+        --wayland-display="$SOCKET" >"$WORK/compositor.log" 2>&1 &
+    PIDS+=($!)
+    wait_until 20 grep -q 'Using public X11 display' "$WORK/compositor.log" ||
+        fail "mutter did not start: $(tail -n 5 "$WORK/compositor.log")"
+    XWAYLAND_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$WORK/compositor.log")
+    XWAYLAND_AUTH=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
+    wait_until 10 compositor_window_shown || fail "mutter shows no window"
+    DESKTOP=GNOME
+}
+
+# KDE's compositor. The binary bears a file capability that a container refuses to
+# grant; a copy does without it. It tells the programs it starts its Xwayland display.
+start_kwin() {
+    HOST_DISPLAY=$DISPLAY
+    cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+    printf '#!/bin/sh\nprintf %%s "$DISPLAY" >"%s/xwayland.tmp" && mv "%s/xwayland.tmp" "%s/xwayland"\n' \
+        "$WORK" "$WORK" "$WORK" >"$WORK/tell_display"
+    chmod +x "$WORK/tell_display"
+    "$WORK/kwin_wayland" --xwayland --x11-display "$HOST_DISPLAY" --socket "$SOCKET" \
+        --width "$OUTPUT_WIDTH" --height "$OUTPUT_HEIGHT" --no-lockscreen \
+        "$WORK/tell_display" >"$WORK/compositor.log" 2>&1 &
+    PIDS+=($!)
+    wait_until 20 test -s "$WORK/xwayland" ||
+        fail "kwin_wayland did not start: $(grep -v i18n "$WORK/compositor.log" | tail -n 5)"
+    XWAYLAND_DISPLAY=$(cat "$WORK/xwayland")
+    wait_until 10 compositor_window_shown || fail "kwin_wayland shows no window"
+    DESKTOP=KDE
+}
+
+# Starts the program as the desktop starts it: no platform chosen, both displays there.
+start_on_desktop() {
+    env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" XAUTHORITY="$XWAYLAND_AUTH" \
+        WAYLAND_DISPLAY="$SOCKET" XDG_CURRENT_DESKTOP="$DESKTOP" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DEBUG=client QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 \
+        "$APP" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    PIDS+=($APP_PID)
+}
+
+# The calculator's Brutto field has the focus once the window is up; keys typed into
+# the compositor's window reach it.
+type_keys() {
+    DISPLAY=$HOST_DISPLAY xdotool windowfocus --sync "$COMPOSITOR_WINDOW" 2>/dev/null || true
+    DISPLAY=$HOST_DISPLAY xdotool "$@"
+}
+
+# The net and tax fields as a screen reader reads them, as "net/tax".
+amounts_read() {
+    $VIEW brutto-netto-rechner 5 2>/dev/null | awk -F'|' '
+        $1 == "  text " && ($2 == " Netto " || $2 == " Steuer ") { gsub(/ /, "", $3); v[$2] = $3 }
+        END { print v[" Netto "] "/" v[" Steuer "] }'
+}
+amounts_are() { [ "$(amounts_read)" = "$1" ]; }
+
+# How many applications screen readers are shown for pid $1.
+applications_of() {
+    /usr/bin/python3 -c '
+import sys, pyatspi
+print(sum(1 for a in pyatspi.Registry.getDesktop(0) if a is not None and a.get_process_id() == int(sys.argv[1])))' "$1"
+}
+
+# The typing, the keyboard copy, the clipboard after the window has gone, its holder
+# ending when another program copies, and one application for screen readers.
+check_calculator() {
+    wait_until 10 amounts_are / || fail "screen readers do not see the calculator: $($VIEW brutto-netto-rechner 1 2>&1 | head -n 3)"
+    [ "$(applications_of "$APP_PID")" = 1 ] ||
+        fail "screen readers see $(applications_of "$APP_PID") applications of the program"
+    pass "screen readers see the program once"
+    type_keys type --delay 50 119
+    wait_until 10 amounts_are 100,00/19,00 || fail "119 gave '$(amounts_read)', expected 100,00 19,00"
+    pass "119 in Brutto gives 100,00 and 19,00"
+    type_keys key --delay 50 Tab Tab Tab Tab Tab space
+    wait_until 5 calculator_gone || fail "the window stayed after Tab x5, Space"
+    local got
+    got=$(WAYLAND_DISPLAY=$SOCKET timeout 5 wl-paste --no-newline) || fail "wl-paste read nothing"
+    [ "$got" = "100,00" ] || fail "wl-paste read '$got', expected 100,00"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before anyone else took the clipboard"
+    pass "Tab x5, Space: the window went, wl-paste reads 100,00"
+    printf 'other' | WAYLAND_DISPLAY=$SOCKET wl-copy --foreground &
+    PIDS+=($!)
+    wait_exit "$APP_PID" 5 || fail "the program still holds the clipboard after wl-copy"
+    pass "wl-copy by another program ends the holder"
+}
+has_logged() { grep -q "$1" "$WORK/app.log"; }
+# A Wayland client's window has gone once it destroyed it, an X client's once Xwayland
+# shows it no more.
+calculator_gone() {
+    if has_logged 'xdg_toplevel@[0-9]*\.set_title'; then
+        has_logged 'xdg_toplevel@[0-9]*\.destroy()'
+    else
+        [ -z "$(inside xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null)" ]
+    fi
+}
+
+# "Hilfe" pressed as a screen reader does; the help page's window on Xwayland into
+# PAGE_WINDOW.
+press_hilfe() {
+    $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" press >/dev/null ||
+        fail "could not press Hilfe"
+    wait_until 60 help_window_shown || fail "no window shows the help page on Xwayland"
+}
+help_window_shown() {
+    PAGE_WINDOW=$(inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null | head -n1)
+    [ -n "$PAGE_WINDOW" ]
+}
+# Checks that the window manager's frame around window $1 (a child of the root: what the
+# user sees as the window) has its top-left corner at $2,$3 of the output.
+frame_at() {
+    local frame=$1 parent root geo
+    root=$(inside xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(inside xwininfo -children -id "$frame" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ "$parent" != "$root" ]; do
+        frame=$parent
+    done
+    geo=$(inside xwininfo -id "$frame")
+    grep -q "Absolute upper-left X:  $2\$" <<<"$geo" && grep -q "Absolute upper-left Y:  $3\$" <<<"$geo" ||
+        { echo "$geo" >&2; fail "the help window is not at $2,$3"; }
+}
+
+# "Hilfe": the page's window has its top-left corner at the output's top-left, and the
+# browser keeps its own accessibility bridge.
+check_help() {
+    start_on_desktop
+    wait_until 10 amounts_are / || fail "the calculator did not come up again"
+    press_hilfe
+    frame_at "$PAGE_WINDOW" 0 0
+    pass "Hilfe shows the page at the output's top-left corner"
+    local browser
+    browser=$(inside xprop -id "$PAGE_WINDOW" _NET_WM_PID | awk '{ print $3 }')
+    [ -r "/proc/$browser/environ" ] || fail "no browser process for the page's window"
+    ! tr '\0' '\n' <"/proc/$browser/environ" | grep -q '^NO_AT_BRIDGE=' ||
+        fail "the browser inherited NO_AT_BRIDGE"
+    pass "the browser keeps its accessibility bridge"
+}
