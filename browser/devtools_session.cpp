@@ -3,20 +3,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool isBlank(const QString& url) {
     return url.isEmpty() || url == u"about:blank";
 }
 } // namespace
 
-DevToolsSession::DevToolsSession(const QUrl& url, PageWindow window, QPoint position,
+DevToolsSession::DevToolsSession(const QUrl& url, PageWindow window, const Placement& placement,
                                  const QStringList& appTargets, int lastId)
     : m_state(State::Listing), m_lastId(lastId), m_later(true), m_url(url), m_window(window),
-      m_position(position), m_appTargets(appTargets) {}
+      m_placement(placement), m_appTargets(appTargets) {}
 
 QByteArray DevToolsSession::start() {
     QByteArray out = command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
     if (m_later) {
+        // Asked first, so that its answer is there when the window is opened.
+        if (m_placement.first.isNull() && !m_placement.firstTarget.isEmpty()) {
+            out += command(QStringLiteral("Browser.getWindowForTarget"),
+                           {{"targetId", m_placement.firstTarget}});
+            m_awaited.first = m_lastId;
+        }
         out += command(QStringLiteral("Target.getTargets"));
         m_awaited.list = m_lastId;
     }
@@ -92,6 +100,15 @@ QByteArray DevToolsSession::handleEvent(const QString& method, const QJsonObject
 }
 
 QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
+    if (id == m_awaited.first) {
+        // No bounds when the first window is closed: then later ones go by the step alone.
+        const QJsonObject bounds = result.value(u"bounds").toObject();
+        const QRect first(bounds.value(u"left").toInt(), bounds.value(u"top").toInt(),
+                          bounds.value(u"width").toInt(), bounds.value(u"height").toInt());
+        if (first.isValid())
+            m_placement.first = first;
+        return {};
+    }
     if (id == m_awaited.list && m_state == State::Listing)
         return openWindow(result.value(u"targetInfos").toArray());
     if (id == m_awaited.openerAttach && m_state == State::Opening)
@@ -110,10 +127,10 @@ QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
         const int window = result.value(u"windowId").toInt(-1);
         if (window < 0)
             return {};
-        return command(
-            QStringLiteral("Browser.setWindowBounds"),
-            {{"windowId", window},
-             {"bounds", QJsonObject{{"left", m_position.x()}, {"top", m_position.y()}}}});
+        const QPoint position = m_placement.first.topLeft() + m_placement.step;
+        return command(QStringLiteral("Browser.setWindowBounds"),
+                       {{"windowId", window},
+                        {"bounds", QJsonObject{{"left", position.x()}, {"top", position.y()}}}});
     }
     if (id == m_awaited.probe && m_state == State::Loading) {
         const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
@@ -135,10 +152,14 @@ QByteArray DevToolsSession::openedPopup(const QJsonObject& result) {
     }
     // Without a user gesture the popup blocker would stop it. The blank page is
     // navigated from here, which may go where the opener's own page could not.
-    QByteArray out = command(
-        QStringLiteral("Runtime.evaluate"),
-        {{"expression", "window.open('about:blank', '_blank', 'popup')"}, {"userGesture", true}},
-        m_openerSessionId);
+    QString features = QStringLiteral("popup");
+    if (const QSize size = windowSize(); !size.isEmpty())
+        features += QStringLiteral(",width=%1,height=%2").arg(size.width()).arg(size.height());
+    QByteArray out =
+        command(QStringLiteral("Runtime.evaluate"),
+                {{"expression", "window.open('about:blank', '_blank', '%1')"_L1.arg(features)},
+                 {"userGesture", true}},
+                m_openerSessionId);
     m_awaited.popup = m_lastId;
     out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
     return out;
@@ -179,9 +200,14 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
             pages.insert(info.value(u"targetId").toString());
     }
     m_state = State::Opening;
-    if (m_window == PageWindow::WithBars)
-        return command(QStringLiteral("Target.createTarget"),
-                       {{"url", m_url.toString(QUrl::FullyEncoded)}, {"newWindow", true}});
+    if (m_window == PageWindow::WithBars) {
+        QJsonObject params{{"url", m_url.toString(QUrl::FullyEncoded)}, {"newWindow", true}};
+        if (const QSize size = windowSize(); !size.isEmpty()) {
+            params.insert(u"width", size.width());
+            params.insert(u"height", size.height());
+        }
+        return command(QStringLiteral("Target.createTarget"), params);
+    }
     for (auto it = m_appTargets.crbegin(); it != m_appTargets.crend(); ++it) {
         if (pages.contains(*it)) {
             QByteArray out = command(QStringLiteral("Target.attachToTarget"),
@@ -192,6 +218,13 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
     }
     m_rerun = true;
     return {};
+}
+
+// Three quarters of the first window: clear of the size at which desktops maximise a new
+// window, and still showing most of a page. Empty while the first window is unknown,
+// and then the browser picks the size.
+QSize DevToolsSession::windowSize() const {
+    return m_placement.first.size() * 3 / 4;
 }
 
 QByteArray DevToolsSession::attach(const QString& targetId) {

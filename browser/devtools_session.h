@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,11 +46,21 @@ public:
 
     // The first page of a browser that has just been started with it.
     DevToolsSession() = default;
-    // A later page, `url` in a new window of the running browser, moved to `position`.
+    // Where a later window goes. The browser places a window's content, and the desktop
+    // puts its title bar above that; the first window's frame sits at the screen's
+    // corner, so its content's place is the title bar's offset, and a later window's
+    // content goes `step` from there. A window about as tall as the screen is maximised
+    // by some desktops as it appears, so later ones are made smaller than the first.
+    struct Placement {
+        QPoint step;
+        QString firstTarget; // the first window's page, asked for `first` while unknown
+        QRect first;         // the first window's content; null while unknown
+    };
+    // A later page, `url` in a new window of the running browser, placed by `placement`.
     // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastId` is
     // the last command id used on this pipe so far, so that late replies to an earlier
     // conversation are never taken for this one's.
-    DevToolsSession(const QUrl& url, PageWindow window, QPoint position,
+    DevToolsSession(const QUrl& url, PageWindow window, const Placement& placement,
                     const QStringList& appTargets, int lastId);
 
     // The first commands, to send right after the start.
@@ -67,6 +79,8 @@ public:
     bool sawPage() const { return !m_targetId.isEmpty(); }
     QString targetId() const { return m_targetId; }
     int lastId() const { return m_lastId; }
+    // The first window's content as the browser told it, null if unknown.
+    QRect firstWindow() const { return m_placement.first; }
     // Set once, when the caller must run the browser again with the address as an
     // application window; the new target shows up here afterwards.
     bool rerunRequested() const { return m_rerun; }
@@ -83,6 +97,7 @@ private:
     QByteArray openedPopup(const QJsonObject& result);
     QByteArray attached(const QJsonObject& result);
     QByteArray openWindow(const QJsonArray& targets);
+    QSize windowSize() const;
     QByteArray attach(const QString& targetId);
     QByteArray command(const QString& method, const QJsonObject& params = {},
                        const QString& session = {});
@@ -101,6 +116,7 @@ private:
         int openerAttach = -1; // to the window our popup opens from
         int popup = -1;        // window.open() in it
         int window = -1;       // the browser window of our page
+        int first = -1;        // the browser window of the first page
     } m_awaited;
     QString m_targetId;
     QString m_sessionId;
@@ -112,7 +128,7 @@ private:
     bool m_later = false;
     QUrl m_url;
     PageWindow m_window = PageWindow::Plain;
-    QPoint m_position;
+    Placement m_placement;
     QStringList m_appTargets;
     QSet<QString> m_known;
 };

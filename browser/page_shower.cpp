@@ -71,8 +71,10 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
 }
 
 void PageShower::showInRunning(const QUrl& url, PageWindow window) {
-    auto newSession = std::make_unique<DevToolsSession>(url, window, cascade(browser.windows),
-                                                        browser.appTargets, browser.lastId);
+    auto newSession = std::make_unique<DevToolsSession>(
+        url, window,
+        DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
+        browser.appTargets, browser.lastId);
     const auto rerun = [this, url] {
         return runDetached(browser.program,
                            rerunArguments(browser.profile, url, settings.asRoot)) == 0;
@@ -179,6 +181,10 @@ std::optional<PageOutcome> PageShower::settle(PageLoad result, Start start, Page
 }
 
 void PageShower::remember(PageWindow window) {
+    if (browser.windows == 0)
+        browser.firstTarget = session->targetId();
+    if (browser.first.isNull())
+        browser.first = session->firstWindow();
     ++browser.windows;
     browser.lastId = session->lastId();
     if (window == PageWindow::Plain && session->sawPage())
@@ -191,6 +197,8 @@ void PageShower::forget() {
     browser.lastId = 0;
     browser.windows = 0;
     browser.appTargets.clear();
+    browser.firstTarget.clear();
+    browser.first = {};
 }
 
 // Without a Chromium-family browser: no placement and no waiting for the page, but a

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <chrono>
@@ -73,6 +74,8 @@ private:
         int lastId = 0;         // of the commands sent over `pipe`
         int windows = 0;        // opened in it, the first included
         QStringList appTargets; // the toolbar-less pages, newest last: openers for the next
+        QString firstTarget;    // the first window's page
+        QRect first;            // its content, once a later page has learnt it
     };
     // Whether a page's browser was started for it.
     enum class Start { Fresh, Running };

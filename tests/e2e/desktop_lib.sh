@@ -128,8 +128,10 @@ press_hilfe() {
         fail "could not press Hilfe"
     wait_until 60 help_window_shown || fail "no window shows the help page on Xwayland"
 }
+# A help page's window that is not one of PAGE_WINDOWS_BEFORE.
 help_window_shown() {
-    PAGE_WINDOW=$(inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null | head -n1)
+    PAGE_WINDOW=$(inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null |
+        grep -vxF "${PAGE_WINDOWS_BEFORE:-}" | head -n1)
     [ -n "$PAGE_WINDOW" ]
 }
 # Checks that the window manager's frame around window $1 (a child of the root: what the
@@ -146,8 +148,26 @@ frame_at() {
         { echo "$geo" >&2; fail "the help window is not at $2,$3"; }
 }
 
-# "Hilfe": the page's window has its top-left corner at the output's top-left, and the
-# browser keeps its own accessibility bridge.
+# The top-left corner of the frame the user sees around X client window $1, as "X Y": the
+# window manager's own frame window may reach further out, with borders one cannot see.
+visible_frame() {
+    local geo left=0 top=0
+    geo=$(inside xwininfo -id "$1")
+    if [[ "$(inside xprop -id "$1" _NET_FRAME_EXTENTS)" =~ =\ ([0-9]+),\ [0-9]+,\ ([0-9]+), ]]; then
+        left=${BASH_REMATCH[1]} top=${BASH_REMATCH[2]}
+    fi
+    echo "$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo") - left))" \
+        "$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo") - top))"
+}
+# True if the frame of window $1 is a step of 32 down and right of FIRST_FRAME.
+cascaded_from() {
+    local x y
+    read -r x y <<<"$FIRST_FRAME"
+    [ "$(visible_frame "$1")" = "$((x + 32)) $((y + 32))" ]
+}
+
+# "Hilfe": the page's window has its top-left corner at the output's top-left, the
+# browser keeps its own accessibility bridge, and a second page's window cascades.
 check_help() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "the calculator did not come up again"
@@ -160,4 +180,16 @@ check_help() {
     ! tr '\0' '\n' <"/proc/$browser/environ" | grep -q '^NO_AT_BRIDGE=' ||
         fail "the browser inherited NO_AT_BRIDGE"
     pass "the browser keeps its accessibility bridge"
+
+    # A second "Hilfe" while the first page is open: a window of that browser, its frame a
+    # step down and right of the first one's, not maximised. It comes where the desktop
+    # puts new windows and is moved there as soon as the browser has it.
+    local first=$PAGE_WINDOW
+    PAGE_WINDOWS_BEFORE=$first press_hilfe
+    FIRST_FRAME=$(visible_frame "$first")
+    wait_until 10 cascaded_from "$PAGE_WINDOW" ||
+        fail "the second help window's frame is at $(visible_frame "$PAGE_WINDOW"), the first's at $FIRST_FRAME"
+    ! inside xprop -id "$PAGE_WINDOW" _NET_WM_STATE | grep -q MAXIMIZED ||
+        fail "the second help window is maximised: $(inside xprop -id "$PAGE_WINDOW" _NET_WM_STATE)"
+    pass "a second Hilfe shows the page a step down and right of the first"
 }

@@ -88,6 +88,8 @@ private slots:
     void laterWindow_data();
     void laterWindow();
     void laterWindowIdsFollowTheEarlierConversation();
+    void laterWindowCascadesFromTheFirst_data();
+    void laterWindowCascadesFromTheFirst();
 };
 
 void TestDevToolsSession::attachesToTheFirstPage() {
@@ -270,7 +272,7 @@ void TestDevToolsSession::laterWindow() {
     QFETCH(bool, rerun);
 
     const QUrl url(QStringLiteral("file:///tmp/hilfe%20neu.htm"));
-    DevToolsSession session(url, window, QPoint(32, 64), appTargets, 0);
+    DevToolsSession session(url, window, {QPoint(32, 64)}, appTargets, 0);
     FakeBrowser browser(session);
     QCOMPARE(browser.methods(), (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
     // Discovery reports the existing pages; none of them is the new window.
@@ -350,6 +352,87 @@ void TestDevToolsSession::laterWindowIdsFollowTheEarlierConversation() {
     session.feed(R"({"id":41,"result":{"targetInfos":[]}})" + QByteArray(1, '\0'));
     QCOMPARE(session.state(), State::Listing);
     QCOMPARE(session.lastId(), 43);
+}
+
+void TestDevToolsSession::laterWindowCascadesFromTheFirst_data() {
+    QTest::addColumn<PageWindow>("window");
+    QTest::addColumn<QRect>("known");      // the first window's content, learnt earlier
+    QTest::addColumn<QJsonObject>("told"); // the browser's answer about the first window
+    QTest::addColumn<QSize>("size");       // asked for the new window; empty: none
+    QTest::addColumn<QPoint>("position");
+
+    const QJsonObject framed{{"bounds", QJsonObject{{"left", 0},
+                                                    {"top", 37},
+                                                    {"width", 1024},
+                                                    {"height", 731},
+                                                    {"windowState", "normal"}}}};
+    QTest::newRow("with toolbar: smaller than the first, below the first's title bar")
+        << PageWindow::WithBars << QRect() << framed << QSize(768, 548) << QPoint(32, 69);
+    QTest::newRow("without toolbar: the popup smaller, below the first's title bar")
+        << PageWindow::Plain << QRect() << framed << QSize(768, 548) << QPoint(32, 69);
+    QTest::newRow("first window closed: the browser's size, the step alone")
+        << PageWindow::Plain << QRect() << QJsonObject() << QSize() << QPoint(32, 32);
+    QTest::newRow("first window learnt by an earlier page: not asked again")
+        << PageWindow::WithBars << QRect(8, 30, 800, 600) << QJsonObject() << QSize(600, 450)
+        << QPoint(40, 62);
+}
+
+void TestDevToolsSession::laterWindowCascadesFromTheFirst() {
+    QFETCH(PageWindow, window);
+    QFETCH(QRect, known);
+    QFETCH(QJsonObject, told);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, position);
+
+    DevToolsSession session(QUrl(QStringLiteral("file:///tmp/hilfe.htm")), window,
+                            {QPoint(32, 32), QStringLiteral("A1"), known}, {"A1"}, 0);
+    FakeBrowser browser(session);
+    if (known.isNull()) {
+        QCOMPARE(browser.methods(),
+                 (QStringList{"Target.setDiscoverTargets", "Browser.getWindowForTarget",
+                              "Target.getTargets"}));
+        const QJsonObject ask = browser.last(QStringLiteral("Browser.getWindowForTarget"));
+        QCOMPARE(ask.value(u"params").toObject().value(u"targetId").toString(), u"A1");
+        if (told.isEmpty()) // the browser's error for a target that is gone
+            browser.send({{"id", ask.value(u"id")},
+                          {"error", QJsonObject{{"code", -32000}, {"message", "No target"}}}});
+        else
+            browser.reply(QStringLiteral("Browser.getWindowForTarget"), told);
+    } else {
+        QCOMPARE(browser.methods(),
+                 (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
+    }
+    QCOMPARE(session.firstWindow(), told.isEmpty() ? known : QRect(0, 37, 1024, 731));
+    browser.reply(QStringLiteral("Target.getTargets"),
+                  {{"targetInfos", QJsonArray{QJsonObject{{"targetId", "A1"}, {"type", "page"}}}}});
+    if (window == PageWindow::WithBars) {
+        const QJsonObject params =
+            browser.last(QStringLiteral("Target.createTarget")).value(u"params").toObject();
+        QCOMPARE(QSize(params.value(u"width").toInt(), params.value(u"height").toInt()), size);
+    } else {
+        browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S0"}});
+        const QString features =
+            size.isEmpty()
+                ? QStringLiteral("popup")
+                : QStringLiteral("popup,width=%1,height=%2").arg(size.width()).arg(size.height());
+        QCOMPARE(browser.last(QStringLiteral("Runtime.evaluate"))
+                     .value(u"params")
+                     .toObject()
+                     .value(u"expression")
+                     .toString(),
+                 QStringLiteral("window.open('about:blank', '_blank', '%1')").arg(features));
+        browser.reply(QStringLiteral("Runtime.evaluate"),
+                      {{"result", QJsonObject{{"type", "object"}}}});
+    }
+    browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
+    browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
+    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{"windowId", 7}});
+    QCOMPARE(browser.last(QStringLiteral("Browser.setWindowBounds"))
+                 .value(u"params")
+                 .toObject()
+                 .value(u"bounds")
+                 .toObject(),
+             (QJsonObject{{"left", position.x()}, {"top", position.y()}}));
 }
 
 QTEST_GUILESS_MAIN(TestDevToolsSession)
