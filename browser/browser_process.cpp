@@ -1,5 +1,7 @@
 #include "browser/browser_process.h"
 
+#include "common/fd.h"
+
 #include <QByteArrayList>
 #include <QFile>
 
@@ -13,16 +15,50 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // Lifts `fd` to 10 or above, out of the way of the numbers 3 to 6 the child expects.
-int lifted(int fd) {
-    const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-    ::close(fd);
-    return high;
+void lift(Fd* fd) {
+    *fd = Fd(::fcntl(fd->get(), F_DUPFD_CLOEXEC, 10));
 }
+
+// The two ends of a close-on-exec pipe.
+struct Pipe {
+    Fd read;
+    Fd write;
+};
+
+// Returns 0, or the errno of why the pipe could not be made.
+int openPipe(Pipe* pipe) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return errno;
+    pipe->read = Fd(ends[0]);
+    pipe->write = Fd(ends[1]);
+    return 0;
+}
+
+// The argument vector for posix_spawn, with the strings it points into.
+class ArgumentVector {
+public:
+    ArgumentVector(const QString& program, const QByteArrayList& args) {
+        m_strings << QFile::encodeName(program) << args;
+        for (QByteArray& arg : m_strings)
+            m_argv.push_back(arg.data());
+        m_argv.push_back(nullptr);
+    }
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    char* const* data() const { return m_argv.data(); }
+
+private:
+    QByteArrayList m_strings;
+    std::vector<char*> m_argv;
+};
 
 // How a program we start is set up: stdin and output on /dev/null, no signal blocked or
 // ignored, in a session of its own. `childFds`, when given, become the child's fds 3 to 6.
@@ -68,9 +104,9 @@ private:
 // `childFds`, when given, become the child's fds 3 to 6.
 int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
     // The middle process below hands the browser's pid back through this.
-    int pidPipe[2];
-    if (::pipe2(pidPipe, O_CLOEXEC) != 0)
-        return errno;
+    Pipe pidPipe;
+    if (const int error = openPipe(&pidPipe))
+        return error;
     const SpawnSetup setup(childFds);
 
     // A short-lived middle process starts the browser and ends at once, so the browser
@@ -83,11 +119,11 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
     if (middle == 0) {
         pid_t browser = 0;
         const int error = setup.spawn(&browser, argv);
-        if (error == 0 && ::write(pidPipe[1], &browser, sizeof browser) != sizeof browser)
+        if (error == 0 && ::write(pidPipe.write.get(), &browser, sizeof browser) != sizeof browser)
             _exit(EIO);
         _exit(error);
     }
-    ::close(pidPipe[1]);
+    pidPipe.write.close();
     if (middle < 0) {
         result = errno;
     } else {
@@ -95,71 +131,51 @@ int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
         while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
         }
         result = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
-        if (result == 0 && ::read(pidPipe[0], pid, sizeof *pid) != sizeof *pid)
+        if (result == 0 && ::read(pidPipe.read.get(), pid, sizeof *pid) != sizeof *pid)
             result = EIO;
     }
-    ::close(pidPipe[0]);
     return result;
-}
-
-// The argument vector for posix_spawn; the strings live in `storage`.
-std::vector<char*> argumentVector(const QString& program, const QByteArrayList& args,
-                                  QByteArrayList* storage) {
-    *storage << QFile::encodeName(program) << args;
-    std::vector<char*> argv;
-    for (QByteArray& arg : *storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return argv;
 }
 
 } // namespace
 
 int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe) {
-    int commands[2], replies[2];
-    if (::pipe2(commands, O_CLOEXEC) != 0)
-        return errno;
-    if (::pipe2(replies, O_CLOEXEC) != 0) {
-        const int error = errno;
-        ::close(commands[0]);
-        ::close(commands[1]);
+    Pipe commands, replies;
+    if (const int error = openPipe(&commands))
         return error;
-    }
-    for (int* fd : {&commands[0], &commands[1], &replies[0], &replies[1]})
-        *fd = lifted(*fd);
+    if (const int error = openPipe(&replies))
+        return error;
+    for (Fd* fd : {&commands.read, &commands.write, &replies.read, &replies.write})
+        lift(fd);
 
-    QByteArrayList storage;
-    std::vector<char*> argv = argumentVector(program, args, &storage);
-    const int childFds[4] = {commands[0], replies[1], commands[1], replies[0]};
+    const ArgumentVector argv(program, args);
+    const int childFds[4] = {commands.read.get(), replies.write.get(), commands.write.get(),
+                             replies.read.get()};
     pid_t pid = 0;
     const int result = spawnDetached(argv.data(), childFds, &pid);
 
-    ::close(commands[0]);
-    ::close(replies[1]);
-    if (result != 0) {
-        ::close(commands[1]);
-        ::close(replies[0]);
+    // The child's ends are the browser's alone now.
+    commands.read.close();
+    replies.write.close();
+    if (result != 0)
         return result;
-    }
     // Shared with the browser's fds 5 and 6, which it never touches.
-    ::fcntl(commands[1], F_SETFL, O_NONBLOCK);
-    ::fcntl(replies[0], F_SETFL, O_NONBLOCK);
-    pipe->toBrowser = commands[1];
-    pipe->fromBrowser = replies[0];
+    ::fcntl(commands.write.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(replies.read.get(), F_SETFL, O_NONBLOCK);
+    pipe->toBrowser = commands.write.release();
+    pipe->fromBrowser = replies.read.release();
     pipe->processGroup = pid;
     return 0;
 }
 
 int runDetached(const QString& program, const QByteArrayList& args) {
-    QByteArrayList storage;
-    std::vector<char*> argv = argumentVector(program, args, &storage);
+    const ArgumentVector argv(program, args);
     pid_t pid = 0;
     return spawnDetached(argv.data(), nullptr, &pid);
 }
 
 int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver) {
-    QByteArrayList storage;
-    std::vector<char*> argv = argumentVector(program, args, &storage);
+    const ArgumentVector argv(program, args);
     const SpawnSetup setup(nullptr);
     pid_t pid = 0;
     if (const int error = setup.spawn(&pid, argv.data()))
@@ -168,8 +184,8 @@ int startHandOver(const QString& program, const QByteArrayList& args, HandOver* 
     // The pidfd is close-on-exec.
     // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
     // (fixed in 2.37), so a C++ program cannot link it.
-    const int ended = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (ended < 0) {
+    Fd ended(int(::syscall(SYS_pidfd_open, pid, 0)));
+    if (!ended.isOpen()) {
         const int error = errno;
         ::kill(pid, SIGKILL);
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -177,7 +193,7 @@ int startHandOver(const QString& program, const QByteArrayList& args, HandOver* 
         return error;
     }
     handOver->pid = pid;
-    handOver->ended = ended;
+    handOver->ended = std::move(ended);
     return 0;
 }
 
@@ -185,7 +201,6 @@ int handOverStatus(HandOver* handOver) {
     int status = 0;
     while (::waitpid(handOver->pid, &status, 0) < 0 && errno == EINTR) {
     }
-    ::close(handOver->ended);
     *handOver = {};
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/fd.h"
+
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ int runDetached(const QString& program, const QByteArrayList& args);
 // with a pidfd that becomes readable once it has ended.
 struct HandOver {
     int pid = 0;
-    int ended = -1;
+    Fd ended{};
 };
 
 // Starts `program` with `args` like the browser (its own session, stdin and output on

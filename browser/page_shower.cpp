@@ -230,7 +230,7 @@ void PageShower::handOver(const QUrl& url) {
     }
     const QPointer<PageShower> self(this);
     waitForHandOver(
-        opener, settings.handOverDeadline, [self, noBrowser](std::optional<int> status) {
+        std::move(opener), settings.handOverDeadline, [self, noBrowser](std::optional<int> status) {
             if (!self)
                 return;
             // Still running, it is showing the page.

@@ -83,13 +83,13 @@ void waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline, Hand
     // Lives as long as the program it waits for: a desktop without an opener of its own
     // has xdg-open run the browser itself, which then lives as long as the browser.
     // Reaped when it ends, so that it never lingers as our zombie.
-    auto* ended =
-        new QSocketNotifier(handOver.ended, QSocketNotifier::Read, QCoreApplication::instance());
+    auto* ended = new QSocketNotifier(handOver.ended.get(), QSocketNotifier::Read,
+                                      QCoreApplication::instance());
     auto* timer = new QTimer(ended);
     timer->setSingleShot(true);
     auto report = std::make_shared<HandOverDone>(std::move(done));
     QObject::connect(ended, &QSocketNotifier::activated, ended,
-                     [ended, timer, handOver, report]() mutable {
+                     [ended, timer, handOver = std::move(handOver), report]() mutable {
                          ended->setEnabled(false);
                          timer->stop();
                          const int status = handOverStatus(&handOver);
