@@ -272,7 +272,7 @@ void TestDevToolsSession::laterWindow() {
     QFETCH(bool, rerun);
 
     const QUrl url(QStringLiteral("file:///tmp/hilfe%20neu.htm"));
-    DevToolsSession session(url, window, {QPoint(32, 64)}, appTargets, 0);
+    DevToolsSession session(url, window, {QPoint(32, 64), {}, {}}, appTargets, 0);
     FakeBrowser browser(session);
     QCOMPARE(browser.methods(), (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
     // Discovery reports the existing pages; none of them is the new window.
