@@ -5,9 +5,8 @@
 # a field through AT-SPI recalculates, except behind the information window, where the
 # calculator takes no action and no text.
 # Its own session bus, which starts the accessibility bus on demand and ends it after.
-if [ -z "${A11Y_SESSION:-}" ]; then
-    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
+own_session_bus "$0" "$@"
 source "$E2E_LIB"
 source "$(dirname "$E2E_LIB")/show_page_lib.sh"
 VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"

@@ -6,9 +6,8 @@
 # Every row starts from an empty home and a fresh copy of the program. Rows whose names
 # match the pattern in $FAULT_ROWS run alone (handy while working on one).
 # Its own session bus: error messages are read the way a screen reader reads them.
-if [ -z "${A11Y_SESSION:-}" ]; then
-    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
+own_session_bus "$0" "$@"
 source "$E2E_LIB"
 start_x
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

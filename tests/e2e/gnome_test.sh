@@ -1,9 +1,8 @@
 # The program on GNOME's compositor, mutter, nested in Xvfb, started as GNOME starts it.
 # mutter draws title bars only for X clients, so the program is one through Xwayland:
 # mutter's title bar shows the whole title and no button the fixed-size window lacks.
-if [ -z "${A11Y_SESSION:-}" ]; then
-    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
+own_session_bus "$0" "$@"
 source "$E2E_LIB"
 source "$E2E_DIR/show_page_lib.sh"
 source "$E2E_DIR/desktop_lib.sh"

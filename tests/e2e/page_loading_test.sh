@@ -2,9 +2,8 @@
 # actions, which no modality or input filter holds back): it stays usable, and nothing
 # pressed meanwhile ends or stalls anything. The stand-in browser hangs (never shows the
 # page) or loads slowly.
-if [ -z "${A11Y_SESSION:-}" ]; then
-    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
+own_session_bus "$0" "$@"
 source "$E2E_LIB"
 start_x
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

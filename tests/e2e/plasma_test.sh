@@ -1,8 +1,7 @@
 # The program on KDE's compositor, kwin_wayland, nested in Xvfb, started as Plasma
 # starts it: a native Wayland client whose title bar, with the program's icon, KWin draws.
-if [ -z "${A11Y_SESSION:-}" ]; then
-    exec env A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
+own_session_bus "$0" "$@"
 source "$E2E_LIB"
 source "$E2E_DIR/show_page_lib.sh"
 source "$E2E_DIR/desktop_lib.sh"
