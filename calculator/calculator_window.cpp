@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString unreadableDescription = QStringLiteral(
-    "Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen.");
 const QString staleDescription =
     QStringLiteral("Nicht aktuell: Der Wert stammt aus einer früheren Eingabe.");
 
@@ -34,8 +32,10 @@ enum class Mark { Unreadable = 0x1, Stale = 0x2 };
 using Marks = QFlags<Mark>;
 
 // Marks `edit` as holding no number (a red text), as not current (the palette's
-// dimmed text), or neither; the description tells screen readers the same.
-void markEdit(QLineEdit* edit, const QPalette& window, Marks marks) {
+// dimmed text), or neither; the description tells screen readers the same, and for a
+// text that cannot be read, what can.
+void markEdit(QLineEdit* edit, const QPalette& window, Marks marks,
+              const QString& unreadableDescription) {
     QPalette palette;
     QString description;
     const bool stale = marks.testFlag(Mark::Stale);
@@ -77,7 +77,8 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
                                    const QLocale& locale, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
-      locale(locale) {
+      locale(locale),
+      unreadableDescription(QStringLiteral("Nicht als Zahl lesbar. ") + readableForms(locale)) {
     // Before anything asks for the window's role; Qt keeps a factory once, however
     // often it is installed.
     QAccessible::installFactory(accessibleWindow);
@@ -226,12 +227,13 @@ void CalculatorWindow::recalc(Rule rule, QLineEdit* source) {
     AmountTexts f = texts();
     const WrittenAmounts written = rule(f, locale);
     apply(f);
-    // The field a rule reads from is current: the others were just computed from it,
-    // or could not be.
+    // The field a rule reads from is current; the others are when they were just
+    // computed from it, and left over when they could not be or were computed from a
+    // left-over (the rate unreadable, the gross from the old tax and the new net).
     staleEdits.clear();
     for (auto [edit, wrote] : {std::pair{netEdit, written.net}, std::pair{taxEdit, written.tax},
                                std::pair{grossEdit, written.gross}}) {
-        if (edit != source && !wrote)
+        if (edit != source && wrote != Written::FromCurrent)
             staleEdits.append(edit);
     }
     showMarks();
@@ -258,7 +260,7 @@ void CalculatorWindow::showMarks() {
         Marks marks;
         marks.setFlag(Mark::Unreadable, !text.isEmpty() && !isNumber(text, locale));
         marks.setFlag(Mark::Stale, !text.isEmpty() && staleEdits.contains(edit));
-        markEdit(edit, palette(), marks);
+        markEdit(edit, palette(), marks, unreadableDescription);
     }
 }
 

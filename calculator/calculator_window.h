@@ -71,6 +71,8 @@ private:
     HelpShower showHelp;
     PageOpener openPage;
     const QLocale locale;
+    // What a field that cannot be read tells the user.
+    const QString unreadableDescription;
     QLineEdit* netEdit = nullptr;
     QLineEdit* taxEdit = nullptr;
     QLineEdit* grossEdit = nullptr;

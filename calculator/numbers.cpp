@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -64,44 +65,180 @@ struct TypedNumber {
     bool negative = false;
 };
 
-// Reads the form toNumber accepts without converting it, which is the costly part
-// for a long amount.
-std::optional<TypedNumber> scan(const QString& text, const QLocale& locale) {
-    QStringView rest = QStringView(text).trimmed();
+// How the locale groups an integer part: the group before the decimal separator has
+// `last` digits, each one before it `inner` (3 and 3 almost everywhere, 3 and 2 in
+// India's locales), the first one up to `inner`.
+struct Grouping {
+    qsizetype last = 3;
+    qsizetype inner = 3;
+};
 
-    // The locale's own signs first: some carry a direction mark before the hyphen.
-    TypedNumber typed;
+// Learnt from how QLocale groups a long integer, so it holds for every locale Qt
+// knows; nothing where the locale writes no groups.
+std::optional<Grouping> groupingOf(const QLocale& locale) {
+    QLocale grouping = locale;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString written = grouping.toString(Q_INT64_C(1234567890123456789));
+    const QList<QStringView> groups = QStringView(written).split(grouping.groupSeparator());
+    if (groups.size() < 3)
+        return std::nullopt;
+    return Grouping{groups.last().toUcs4().size(), groups.at(groups.size() - 2).toUcs4().size()};
+}
+
+bool isBlankSeparator(char16_t c) {
+    return c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x2009;
+}
+
+// Cuts the locale's group separator off the front of `rest`, or what a keyboard types
+// for it: a plain, narrow or no-break space for a no-break one, an apostrophe for
+// U+2019.
+bool takeGroupSeparator(QStringView& rest, QStringView group) {
+    if (take(rest, group))
+        return true;
+    if (group.size() != 1 || rest.isEmpty())
+        return false;
+    const char16_t own = group.front().unicode();
+    const char16_t typed = rest.front().unicode();
+    if ((isBlankSeparator(own) && isBlankSeparator(typed)) || (own == 0x2019 && typed == u'\'')) {
+        rest = rest.mid(1);
+        return true;
+    }
+    return false;
+}
+
+bool isDirectionMark(QChar c) {
+    return c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C);
+}
+
+// Skips what may stand between a currency and its number: blanks and the invisible
+// marks right-to-left scripts put around a currency symbol.
+void skipFill(QStringView& rest) {
+    while (!rest.isEmpty() && (rest.front().isSpace() || isDirectionMark(rest.front())))
+        rest = rest.mid(1);
+}
+
+// Cuts the locale's currency off the front of `rest`: its symbol (also without its
+// direction marks, which a pasted text may have lost) or its ISO code in any case.
+// Only asked for when a text has more than a number: for the system locale each
+// look-up goes to the environment.
+bool takeCurrency(QStringView& rest, const QLocale& locale) {
+    QStringView after = rest;
+    while (!after.isEmpty() && isDirectionMark(after.front()))
+        after = after.mid(1);
+    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    QString bare = symbol;
+    bare.removeIf(isDirectionMark);
+    const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    // The longest first: one may start with another ("kr" and "kr.").
+    QStringView candidates[] = {symbol, bare, code};
+    std::sort(std::begin(candidates), std::end(candidates),
+              [](QStringView a, QStringView b) { return a.size() > b.size(); });
+    for (QStringView candidate : candidates) {
+        const Qt::CaseSensitivity cs = candidate == code ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (!candidate.isEmpty() && after.startsWith(candidate, cs)) {
+            rest = after.mid(candidate.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Cuts a sign off the front of `rest`. The locale's own signs first: some carry a
+// direction mark before the hyphen.
+bool takeSign(QStringView& rest, const QLocale& locale, bool& negative) {
     const QString minuses[] = {locale.negativeSign(), QStringLiteral("-"), QString(QChar(0x2212))};
     for (const QString& minus : minuses) {
         if (take(rest, minus)) {
-            typed.negative = true;
-            break;
+            negative = true;
+            return true;
         }
     }
-    if (!typed.negative && !take(rest, locale.positiveSign()))
-        take(rest, u"+");
+    return take(rest, locale.positiveSign()) || take(rest, u"+");
+}
 
+// Reads digits, the decimal separator and group separators off the front of `rest`
+// into `typed`, up to the first character that belongs to none of them; false when
+// the groups are not where the locale puts them.
+bool takeDigits(QStringView& rest, const QLocale& locale, TypedNumber& typed) {
     const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
     const char32_t zero = zeroOf(locale);
     typed.digits.reserve(size_t(rest.size()) + 1);
     qsizetype decimals = -1; // -1 while no separator has been seen
+    qsizetype run = 0;       // digits of the integer part since the last group separator
+    qsizetype separators = 0;
+    std::optional<Grouping> grouping; // learnt at the first group separator
     while (!rest.isEmpty()) {
+        qsizetype units = 0;
+        const int d = digitAt(rest, zero, units);
+        if (d >= 0) {
+            typed.digits += char('0' + d);
+            if (decimals >= 0)
+                ++decimals;
+            else
+                ++run;
+            rest = rest.mid(units);
+            continue;
+        }
         if (decimals < 0 && take(rest, decimal)) {
             decimals = 0;
             continue;
         }
-        qsizetype units = 0;
-        const int d = digitAt(rest, zero, units);
-        if (d < 0)
-            return std::nullopt;
-        typed.digits += char('0' + d);
-        if (decimals >= 0)
-            ++decimals;
-        rest = rest.mid(units);
+        // A group separator counts only between two digits of the integer part: a
+        // blank before a currency is no group separator, even where one is a blank.
+        QStringView after = rest;
+        if (decimals >= 0 || run == 0 || !takeGroupSeparator(after, group) || after.isEmpty() ||
+            digitAt(after, zero, units) < 0)
+            break;
+        if (!grouping)
+            grouping = groupingOf(locale);
+        if (!grouping)
+            return false;
+        // Nobody writes a leading zero in front of a group: "0.500" is no 500.
+        const bool fits = separators == 0 ? run <= grouping->inner && typed.digits.front() != '0'
+                                          : run == grouping->inner;
+        if (!fits)
+            return false;
+        ++separators;
+        run = 0;
+        rest = after;
     }
-    if (typed.digits.empty())
-        return std::nullopt;
     typed.decimals = std::max<qsizetype>(decimals, 0);
+    return separators == 0 || run == grouping->last;
+}
+
+// Reads the form toNumber accepts without converting it, which is the costly part
+// for a long amount.
+std::optional<TypedNumber> scan(const QString& text, const QLocale& locale) {
+    QStringView rest = QStringView(text).trimmed();
+    TypedNumber typed;
+    const bool signedFirst = takeSign(rest, locale, typed.negative);
+
+    // A currency in front: "€ 5", "-€5", "€ -5".
+    bool currency = false;
+    qsizetype units = 0;
+    if (!rest.isEmpty() && digitAt(rest, zeroOf(locale), units) < 0 &&
+        !rest.startsWith(locale.decimalPoint())) {
+        if (!takeCurrency(rest, locale))
+            return std::nullopt;
+        currency = true;
+        skipFill(rest);
+        if (!signedFirst)
+            takeSign(rest, locale, typed.negative);
+    }
+
+    if (!takeDigits(rest, locale, typed) || typed.digits.empty())
+        return std::nullopt;
+
+    // A currency behind: "5 €", "-1.000,00 €".
+    if (!rest.isEmpty() && !currency) {
+        skipFill(rest);
+        if (!takeCurrency(rest, locale))
+            return std::nullopt;
+        skipFill(rest);
+    }
+    if (!rest.isEmpty())
+        return std::nullopt;
     return typed;
 }
 
@@ -162,4 +299,38 @@ QString toAmountText(const mpq_class& x, const QLocale& locale) {
         }
     }
     return text;
+}
+
+QString readableForms(const QLocale& locale) {
+    // 1234567,89, and grouped the way the reader takes it.
+    const QString plain = toAmountText(mpq_class(123456789, 100), locale);
+    QString sentence = QStringLiteral("Gelesen werden Zahlen wie ") + plain;
+    if (const std::optional<Grouping> grouping = groupingOf(locale)) {
+        const qsizetype point = plain.indexOf(locale.decimalPoint());
+        const QList<uint> digits = QStringView(plain).left(point).toUcs4();
+        QString grouped;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            const qsizetype left = digits.size() - i; // digits from here to the point
+            if (i > 0 &&
+                (left == grouping->last ||
+                 (left > grouping->last && (left - grouping->last) % grouping->inner == 0)))
+                grouped += locale.groupSeparator();
+            grouped += QChar::fromUcs4(digits[i]);
+        }
+        grouped += QStringView(plain).mid(point);
+        sentence += QStringLiteral(" und ") + grouped;
+        sentence += grouping->last == 3 && grouping->inner == 3
+                        ? QStringLiteral(", Tausendertrennzeichen nur vor je drei Ziffern")
+                        : QStringLiteral(", Tausendertrennzeichen nur so gesetzt");
+    }
+    sentence += QStringLiteral(", auch mit Minus");
+    QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    symbol.removeIf(isDirectionMark);
+    const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    const QString currency = symbol.isEmpty() || symbol == code ? code
+                             : code.isEmpty()                   ? symbol
+                                              : symbol + QStringLiteral(" oder ") + code;
+    if (!currency.isEmpty())
+        sentence += QStringLiteral(" und mit ") + currency + QStringLiteral(" davor oder dahinter");
+    return sentence + u'.';
 }

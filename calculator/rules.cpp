@@ -17,7 +17,9 @@
 //
 // A statement fails when a text is not a number or it would divide by zero. A failed
 // statement leaves its field as it was, says nothing, and the next statement runs all
-// the same. The field being edited and the rate are never written.
+// the same. The field being edited and the rate are never written. A second statement
+// that runs after a failed first one reads the text left over in the first one's
+// field, so its result is reported as built on a left-over (Written::FromLeftOver).
 //
 // Example, German settings, rate 19, the user types 42,50 into the net field:
 // 42,50 * 19 / 100 is exactly 8,075, half a cent above 8,07, so the tax becomes the
@@ -70,12 +72,14 @@ Number grossPerNet(const Number& rate) {
 
 const Number hundred = mpq_class(100);
 
-// Writes `value` into `target` when the statement produced one; says whether it did.
-bool store(QString& target, const Number& value, const QLocale& locale) {
+// Writes `value` into `target` when the statement produced one, and says what it did:
+// `fromLeftOver` when the value was computed from a field whose statement failed.
+Written store(QString& target, const Number& value, const QLocale& locale,
+              bool fromLeftOver = false) {
     if (!value)
-        return false;
+        return Written::No;
     target = toAmountText(*value, locale);
-    return true;
+    return fromLeftOver ? Written::FromLeftOver : Written::FromCurrent;
 }
 
 // What a field holds after statement 1 computed `written` for it (already in whole
@@ -94,7 +98,7 @@ WrittenAmounts recalcFromNet(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
     const Number tax = quotientInCents(product(net, rate), hundred);
     written.tax = store(texts.tax, tax, locale);
-    written.gross = store(texts.gross, sum(fieldAfter(tax, texts.tax, locale), net), locale);
+    written.gross = store(texts.gross, sum(fieldAfter(tax, texts.tax, locale), net), locale, !tax);
     return written;
 }
 
@@ -104,7 +108,7 @@ WrittenAmounts recalcFromTax(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
     const Number net = quotientInCents(product(tax, hundred), rate);
     written.net = store(texts.net, net, locale);
-    written.gross = store(texts.gross, sum(tax, fieldAfter(net, texts.net, locale)), locale);
+    written.gross = store(texts.gross, sum(tax, fieldAfter(net, texts.net, locale)), locale, !net);
     return written;
 }
 
@@ -114,6 +118,7 @@ WrittenAmounts recalcFromGross(AmountTexts& texts, const QLocale& locale) {
     WrittenAmounts written;
     const Number net = quotientInCents(gross, grossPerNet(rate));
     written.net = store(texts.net, net, locale);
-    written.tax = store(texts.tax, difference(gross, fieldAfter(net, texts.net, locale)), locale);
+    written.tax =
+        store(texts.tax, difference(gross, fieldAfter(net, texts.net, locale)), locale, !net);
     return written;
 }

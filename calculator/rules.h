@@ -11,12 +11,18 @@ struct AmountTexts {
     QString rate;
 };
 
-// Which amounts a rule run wrote. A statement that failed leaves its field's flag
-// false, so the window can tell a result from a text left over from earlier input.
+// What a rule run did to an amount field, so the window can tell a result from a text
+// left over from earlier input.
+enum class Written {
+    No,           // its statement failed (or it is the field being edited)
+    FromLeftOver, // computed from a field whose statement failed: no more current than that
+    FromCurrent,  // computed from the texts as they are now
+};
+
 struct WrittenAmounts {
-    bool net = false;
-    bool tax = false;
-    bool gross = false;
+    Written net = Written::No;
+    Written tax = Written::No;
+    Written gross = Written::No;
 };
 
 // Each rule starts from the field being edited and rewrites the other two amounts.

@@ -379,8 +379,11 @@ void TestCalculatorWindow::marksFollowTheKeys_data() {
 
     QTest::newRow("a number: no marks")
         << QStringList{"brutto:119"} << "...." << QStringList{"100,00", "19,00", "119"};
-    QTest::newRow("grouping mark: the amount red, the results from \"1\" dimmed")
-        << QStringList{"netto:1.234,56"} << "ESS." << QStringList{"1.234,56", "0,19", "1,19"};
+    QTest::newRow("grouped amount with the currency code: read, no marks")
+        << QStringList{"netto:1.234,56 EUR"} << "...."
+        << QStringList{"1.234,56 EUR", "234,57", "1469,13"};
+    QTest::newRow("point between 12 and 5: the amount red, the results from \"12\" dimmed")
+        << QStringList{"netto:12.5"} << "ESS." << QStringList{"12.5", "2,28", "14,28"};
     QTest::newRow("letter after digits: red, results from \"12\" dimmed")
         << QStringList{"netto:12a"} << "ESS." << QStringList{"12a", "2,28", "14,28"};
     QTest::newRow("letter taken back: every mark goes")
@@ -392,11 +395,17 @@ void TestCalculatorWindow::marksFollowTheKeys_data() {
         << QStringList{"200,00", "38", "238,00"};
     QTest::newRow("typing into a dimmed field makes it current")
         << QStringList{"netto:1.", "steuer=19"} << "...." << QStringList{"100,00", "19", "119,00"};
-    QTest::newRow("rate with a letter: rate red, only the tax left over")
-        << QStringList{"netto:100", "steuersatz:a"} << ".S.E"
+    QTest::newRow("rate with a letter: rate red, the tax left over, the gross built on it too")
+        << QStringList{"netto:100", "steuersatz:a"} << ".SSE"
         << QStringList{"100", "19,00", "119,00"};
-    QTest::newRow("rate 0, tax typed: the net left over, the gross computed")
-        << QStringList{"steuersatz=0", "netto:100", "steuer=5"} << "S..."
+    QTest::newRow("rate unreadable, net typed: the gross from the old tax dimmed")
+        << QStringList{"steuer:19", "steuersatz=x7", "netto=200"} << ".SSE"
+        << QStringList{"200", "19", "219,00"};
+    QTest::newRow("rate readable again: the dimmed gross written from current values")
+        << QStringList{"steuer:19", "steuersatz=x7", "netto=200", "steuersatz=7"} << "...."
+        << QStringList{"200", "14,00", "214,00"};
+    QTest::newRow("rate 0, tax typed: the net left over, the gross built on it dimmed")
+        << QStringList{"steuersatz=0", "netto:100", "steuer=5"} << "S.S."
         << QStringList{"100", "5", "105,00"};
     QTest::newRow("empty fields are never marked")
         << QStringList{"steuersatz=\b", "netto:\b"} << "...." << QStringList{"", "", ""};
@@ -446,7 +455,12 @@ void TestCalculatorWindow::verifyMarks(const QString& marks) const {
                                            : palette.color(QPalette::Active, QPalette::Text);
         QVERIFY2(shown == expected, qPrintable(name + QStringLiteral(": ") + shown.name()));
         const QString description = edit->accessibleDescription();
-        QVERIFY2(description.contains(u"Tausendertrennzeichen und Buchstaben") == unreadable,
+        QCOMPARE(edit->toolTip(), description);
+        // What cannot be read comes with what can, the locale's way.
+        QVERIFY2(description.contains(u"Nicht als Zahl lesbar. Gelesen werden Zahlen wie "
+                                      u"1234567,89 und 1.234.567,89") == unreadable,
+                 qPrintable(name + QStringLiteral(": ") + description));
+        QVERIFY2(description.contains(u"\u20AC oder EUR") == unreadable,
                  qPrintable(name + QStringLiteral(": ") + description));
         QVERIFY2(description.contains(u"Nicht aktuell") == leftOver,
                  qPrintable(name + QStringLiteral(": ") + description));

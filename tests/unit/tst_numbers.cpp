@@ -40,6 +40,12 @@ class TestNumbers : public QObject {
 private slots:
     void toNumber_data();
     void toNumber();
+    void readsAsThePlainText_data();
+    void readsAsThePlainText();
+    void readsWhatTheLocaleWrites_data();
+    void readsWhatTheLocaleWrites();
+    void readableFormsShowTheLocale_data();
+    void readableFormsShowTheLocale();
     void roundToCents_data();
     void roundToCents();
     void toAmountText_data();
@@ -72,8 +78,34 @@ void TestNumbers::toNumber_data() {
     row("de: 16 digits keep every cent", "de_DE", "1234567890123456,78", "1234567890123456.78");
     row("de: 400 digits read exactly", "de_DE", repeated("9", 400),
         QByteArray(400, '9').constData());
-    row("de: point is a group mark, refused", "de_DE", "12.5", nullptr);
-    row("de: grouped thousands refused", "de_DE", "1.000,00", nullptr);
+    row("de: 12.500 is twelve thousand five hundred", "de_DE", "12.500", "12500");
+    row("de: grouped thousands", "de_DE", "1.000,00", "1000");
+    row("de: grouped, negative, with the euro behind", "de_DE", u"-1.000,00\u00A0\u20AC"_qs,
+        "-1000");
+    row("de: point between 12 and 5 is no grouping, refused", "de_DE", "12.5", nullptr);
+    row("de: group of two before the decimals refused", "de_DE", "1.23,4", nullptr);
+    row("de: first group of four refused", "de_DE", "1234.567,00", nullptr);
+    row("de: group mark after the decimal mark refused", "de_DE", "12,5.0", nullptr);
+    row("de: group mark in the decimals refused", "de_DE", "1,234.567", nullptr);
+    row("de: group of two inside refused", "de_DE", "1.23.456", nullptr);
+    row("de: group of four at the end refused", "de_DE", "1.2345", nullptr);
+    row("de: group mark before the decimal mark refused", "de_DE", "1.,5", nullptr);
+    row("de: two group marks in a row refused", "de_DE", "1..234", nullptr);
+    row("de: leading group mark refused", "de_DE", ".500", nullptr);
+    row("de: leading zero before a group refused", "de_DE", "0.500", nullptr);
+    row("de: trailing group mark refused", "de_DE", "1.", nullptr);
+    row("de: a blank is no German group mark", "de_DE", "1 000", nullptr);
+    row("de: another currency refused", "de_DE", "100 $", nullptr);
+    row("de: another currency code refused", "de_DE", "100 USD", nullptr);
+    row("de: currency spelt out refused", "de_DE", "100 Euro", nullptr);
+    row("de: currency on both sides refused", "de_DE", u"\u20AC 5 \u20AC"_qs, nullptr);
+    row("de: currency twice refused", "de_DE", u"5 \u20AC\u20AC"_qs, nullptr);
+    row("de: currency alone refused", "de_DE", u"\u20AC"_qs, nullptr);
+    row("de: sign after the currency behind refused", "de_DE", u"5 \u20AC-"_qs, nullptr);
+    row("de: blank between sign and currency refused", "de_DE", u"- \u20AC5"_qs, nullptr);
+    row("de: two signs around the currency refused", "de_DE", u"-\u20AC -5"_qs, nullptr);
+    row("de: brackets for a negative amount refused", "de_DE", u"(5 \u20AC)"_qs, nullptr);
+    row("de: letters after the currency refused", "de_DE", u"5 \u20ACx"_qs, nullptr);
     row("de: empty", "de_DE", "", nullptr);
     row("de: only blanks", "de_DE", "   ", nullptr);
     row("de: letters", "de_DE", "abc", nullptr);
@@ -90,7 +122,17 @@ void TestNumbers::toNumber_data() {
     row("de: Arabic-Indic digits are not German ones", "de_DE", u"\u0661\u0662"_qs, nullptr);
     row("en: point decimal", "en_US", "12.5", "12.5");
     row("en: comma refused", "en_US", "12,5", nullptr);
-    row("en: grouped refused", "en_US", "1,000.00", nullptr);
+    row("en: grouped", "en_US", "1,000.00", "1000");
+    row("en: comma between 12 and 5 refused", "en_US", "12,5", nullptr);
+    row("en: group of two before the decimals refused", "en_US", "1,23.4", nullptr);
+    row("en: the euro is not the dollar", "en_US", u"5 \u20AC"_qs, nullptr);
+    row("fr: no-break space at the wrong place refused", "fr_FR", u"12\u202F34,5"_qs, nullptr);
+    row("fr: a point is no French group mark", "fr_FR", "1.234,5", nullptr);
+    row("de_CH: apostrophe at the wrong place refused", "de_CH", "12'34.5", nullptr);
+    row("de_CH: the euro is not the franc", "de_CH", u"5 \u20AC"_qs, nullptr);
+    row("en_IN: groups of three before the last refused", "en_IN", "123,456.00", nullptr);
+    row("ar_EG: its group mark at the wrong place refused", "ar_EG",
+        u"\u0661\u0662\u066C\u0663\u0664"_qs, nullptr);
     row("en: U+2212 minus", "en_US", u"\u22120.5"_qs, "-0.5");
     row("C: point decimal", "C", "0.7", "0.7");
     row("ar_EG: its own digits and decimal mark", "ar_EG",
@@ -115,6 +157,135 @@ void TestNumbers::toNumber() {
     QCOMPARE(::isNumber(text, QLocale(locale)), ok);
     if (ok)
         QVERIFY2(*n == value, n->get_str().c_str());
+}
+
+// Each row: a text grouped or carrying the currency, and the plain text that must
+// read as the same value: grouping and currency never change what is read.
+void TestNumbers::readsAsThePlainText_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+
+    auto row = [](const char* name, const char* locale, const QString& text, const char* plain) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text << QString::fromUtf8(plain);
+    };
+    const QString euro = QStringLiteral("\u20AC");
+    row("de: grouped thousands", "de_DE", "1.234,56", "1234,56");
+    row("de: two groups", "de_DE", "1.234.567,89", "1234567,89");
+    row("de: grouped without decimals", "de_DE", "12.500", "12500");
+    row("de: negative grouped", "de_DE", "-1.000,00", "-1000");
+    row("de: grouped, U+2212 minus", "de_DE", u"\u22121.000"_qs, "-1000");
+    row("de: euro behind after a blank", "de_DE", "42,50 " + euro, "42,50");
+    row("de: euro behind after a no-break space, as Qt writes it", "de_DE",
+        u"1.234,56\u00A0\u20AC"_qs, "1234,56");
+    row("de: euro behind without a blank", "de_DE", "42,50" + euro, "42,50");
+    row("de: euro in front after a blank", "de_DE", euro + " 100", "100");
+    row("de: euro in front without a blank", "de_DE", euro + "100", "100");
+    row("de: ISO code behind", "de_DE", "100 EUR", "100");
+    row("de: ISO code in front", "de_DE", "EUR 1.234,56", "1234,56");
+    row("de: ISO code in small letters", "de_DE", "100 eur", "100");
+    row("de: minus before the amount, euro behind", "de_DE", "-1.000,00 " + euro, "-1000");
+    row("de: minus between euro and amount", "de_DE", euro + " -5", "-5");
+    row("de: minus before the euro", "de_DE", "-" + euro + "5", "-5");
+    row("de: plus before the euro", "de_DE", "+" + euro + " 5", "5");
+    row("de: blanks around it all", "de_DE", "  " + euro + " 7,25  ", "7,25");
+    row("en: grouped thousands", "en_US", "1,234.56", "1234.56");
+    row("en: dollar in front, grouped", "en_US", "$1,234.56", "1234.56");
+    row("en: minus before the dollar", "en_US", "-$5", "-5");
+    row("en: ISO code behind", "en_US", "12.50 USD", "12.5");
+    row("fr: narrow no-break space, as Qt writes it", "fr_FR", u"1\u202F234,56"_qs, "1234,56");
+    row("fr: no-break space", "fr_FR", u"1\u00A0234\u00A0567,89"_qs, "1234567,89");
+    row("fr: plain space, as keyboards type it", "fr_FR", "1 234,56", "1234,56");
+    row("fr: grouped with the euro behind", "fr_FR", u"1\u202F234,56\u00A0\u20AC"_qs, "1234,56");
+    row("fr: a blank before the euro is no group mark", "fr_FR", "5 " + euro, "5");
+    row("de_CH: its apostrophe U+2019", "de_CH", u"1\u2019234.56"_qs, "1234.56");
+    row("de_CH: the ASCII apostrophe keyboards type", "de_CH", "1'234'567.89", "1234567.89");
+    row("de_CH: francs in front", "de_CH", "CHF 1'234.50", "1234.5");
+    row("de_CH: francs behind, negative", "de_CH", u"-1\u2019234.50\u00A0CHF"_qs, "-1234.5");
+    row("en_IN: groups of two before the last three", "en_IN", "12,34,567.89", "1234567.89");
+    row("en_IN: rupee in front", "en_IN", u"\u20B91,23,456"_qs, "123456");
+    row("ar_EG: its digits and group mark", "ar_EG",
+        u"\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666"_qs, "1234\u066B56");
+    row("ar_EG: ASCII digits and its group mark", "ar_EG", u"1\u066C234"_qs, "1234");
+    row("ar_EG: its pound behind, as Qt writes it", "ar_EG",
+        u"\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666\u00A0\u062C.\u0645.\u200F"_qs,
+        "1234\u066B56");
+    row("ar_EG: its pound without the direction mark", "ar_EG", u"5 \u062C.\u0645."_qs, "5");
+    row("ar_EG: its minus, ISO code in front", "ar_EG", u"EGP \u061C-\u0665"_qs, "-5");
+}
+
+void TestNumbers::readsAsThePlainText() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    const QLocale l(locale);
+    const std::optional<mpq_class> expected = ::toNumber(plain, l);
+    QVERIFY2(expected.has_value(), qPrintable(plain));
+    const std::optional<mpq_class> got = ::toNumber(text, l);
+    QVERIFY(got.has_value());
+    QVERIFY2(*got == *expected, got->get_str().c_str());
+    QVERIFY(::isNumber(text, l));
+}
+
+// Amounts copied from elsewhere are written the locale's way: grouped, and as money
+// with its currency (as Qt writes them: a negative amount in brackets is left out).
+void TestNumbers::readsWhatTheLocaleWrites_data() {
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale& locale : allLocales)
+        QTest::newRow(qPrintable(locale.name())) << locale;
+}
+
+void TestNumbers::readsWhatTheLocaleWrites() {
+    QFETCH(QLocale, locale);
+    QLocale grouped = locale;
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    // Six integer digits: Qt 6.4 writes a first group of four in front of longer ones
+    // where the locale groups only from five digits up (es_ES "1234.567").
+    for (double x : {123456.75, -123456.75, 1234.5}) {
+        const QString text = grouped.toString(x, 'f', 2);
+        const std::optional<mpq_class> got = ::toNumber(text, locale);
+        QVERIFY2(got && *got == mpq_class(x), qPrintable(text));
+    }
+    const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    for (long x : {123456L, 7L}) {
+        const qlonglong amount = x;
+        for (const QString& money :
+             {locale.toCurrencyString(amount), locale.toCurrencyString(amount, code)}) {
+            const std::optional<mpq_class> got = ::toNumber(money, locale);
+            QVERIFY2(got && *got == x, qPrintable(money));
+        }
+    }
+}
+
+void TestNumbers::readableFormsShowTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("de_DE: comma, points, euro")
+        << "de_DE"
+        << QStringLiteral("Gelesen werden Zahlen wie 1234567,89 und 1.234.567,89, "
+                          "Tausendertrennzeichen nur vor je drei Ziffern, auch mit Minus und mit "
+                          "\u20AC oder EUR davor oder dahinter.");
+    QTest::newRow("en_US: point, commas, dollar")
+        << "en_US"
+        << QStringLiteral("Gelesen werden Zahlen wie 1234567.89 und 1,234,567.89, "
+                          "Tausendertrennzeichen nur vor je drei Ziffern, auch mit Minus und mit "
+                          "$ oder USD davor oder dahinter.");
+    QTest::newRow("de_CH: symbol and code the same, said once")
+        << "de_CH"
+        << QStringLiteral("Gelesen werden Zahlen wie 1234567.89 und 1\u2019234\u2019567.89, "
+                          "Tausendertrennzeichen nur vor je drei Ziffern, auch mit Minus und mit "
+                          "CHF davor oder dahinter.");
+    QTest::newRow("en_IN: groups of two shown, not described as three")
+        << "en_IN"
+        << QStringLiteral("Gelesen werden Zahlen wie 1234567.89 und 12,34,567.89, "
+                          "Tausendertrennzeichen nur so gesetzt, auch mit Minus und mit "
+                          "\u20B9 oder INR davor oder dahinter.");
+}
+
+void TestNumbers::readableFormsShowTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, sentence);
+    QCOMPARE(::readableForms(QLocale(locale)), sentence);
 }
 
 void TestNumbers::roundToCents_data() {

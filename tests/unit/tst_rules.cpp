@@ -83,6 +83,18 @@ void TestRules::rules_data() {
         {"200", "19,00", "219,00"});
     row("rate with decimals", net, "de_DE", {"100", "", "", "7,5"}, {"100", "7,50", "107,50"});
 
+    // Amounts as invoices write them: read, and the results written plain.
+    row("net grouped with the euro", net, "de_DE", {u"1.234,56 \u20AC"_qs, "", "", "19"},
+        {u"1.234,56 \u20AC"_qs, "234,57", "1469,13"});
+    row("gross with the ISO code in front, negative", gross, "de_DE", {"", "", "EUR -1.190", "19"},
+        {"-1000,00", "-190,00", "EUR -1.190"});
+    row("tax 12.500: twelve thousand five hundred", tax, "de_DE", {"", "12.500", "", "19"},
+        {"65789,47", "12.500", "78289,47"});
+    row("tax 12.5: no number, nothing written", tax, "de_DE", {"1,00", "12.5", "", "19"},
+        {"1,00", "12.5", ""});
+    row("en: gross with the dollar, grouped", gross, "en_US", {"", "", "$1,190.00", "19"},
+        {"1000.00", "190.00", "*"});
+
     row("en: net 100 at 19 %", net, "en_US", {"100", "", "", "19"}, {"100", "19.00", "119.00"});
     row("en: gross 119 at 19 %", gross, "en_US", {"", "", "119", "19"}, {"100.00", "19.00", "119"});
     row("en: comma text is not a number", net, "en_US", {"12,5", "", "", "19"}, {"12,5", "", ""});
@@ -123,25 +135,32 @@ void TestRules::rules() {
     QCOMPARE(QStringList({again.net, again.tax, again.gross}), got);
 }
 
-// Each row: a rule, the four texts (German settings) and which amounts it reports as
-// written ("net,tax,gross" flags as 0/1).
+// Each row: a rule, the four texts (German settings) and what it reports for net, tax
+// and gross: '.' not written, 'c' written from the current texts, 'o' written from a
+// field left over from earlier input.
 void TestRules::reportsWhatItWrote_data() {
     QTest::addColumn<Rule>("rule");
     QTest::addColumn<QStringList>("before"); // net, tax, gross, rate
     QTest::addColumn<QString>("written");
 
     const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
-    QTest::newRow("both statements write") << net << QStringList{"100", "", "", "19"} << "011";
+    QTest::newRow("both statements write") << net << QStringList{"100", "", "", "19"} << ".cc";
     QTest::newRow("same text again still counts as written")
-        << net << QStringList{"100", "19,00", "119,00", "19"} << "011";
+        << net << QStringList{"100", "19,00", "119,00", "19"} << ".cc";
+    QTest::newRow("grouped and with the euro, both statements write")
+        << gross << QStringList{"", "", u"1.190,00 \u20AC"_qs, "19"} << "cc.";
     QTest::newRow("unreadable source: nothing written")
-        << gross << QStringList{"1,00", "0,19", "1.2", "19"} << "000";
+        << gross << QStringList{"1,00", "0,19", "1.2", "19"} << "...";
     QTest::newRow("emptied source: nothing written")
-        << tax << QStringList{"1,00", "", "1,19", "19"} << "000";
-    QTest::newRow("division by zero: only the second statement writes")
-        << tax << QStringList{"100", "5", "", "0"} << "001";
-    QTest::newRow("unreadable rate: only the second statement writes")
-        << net << QStringList{"200", "19,00", "", "19%"} << "001";
+        << tax << QStringList{"1,00", "", "1,19", "19"} << "...";
+    QTest::newRow("division by zero: the gross from the left-over net")
+        << tax << QStringList{"100", "5", "", "0"} << "..o";
+    QTest::newRow("unreadable rate: the gross from the left-over tax")
+        << net << QStringList{"200", "19,00", "", "x7"} << "..o";
+    QTest::newRow("rate -100: the tax from the left-over net")
+        << gross << QStringList{"40,00", "", "150", "-100"} << ".o.";
+    QTest::newRow("first statement fails, second cannot read its left-over")
+        << net << QStringList{"200", "x", "", "x7"} << "...";
 }
 
 void TestRules::reportsWhatItWrote() {
@@ -151,7 +170,9 @@ void TestRules::reportsWhatItWrote() {
 
     AmountTexts texts{before[0], before[1], before[2], before[3]};
     const WrittenAmounts w = rule(texts, QLocale(QStringLiteral("de_DE")));
-    const QString got = QString::number(w.net) + QString::number(w.tax) + QString::number(w.gross);
+    QString got;
+    for (Written field : {w.net, w.tax, w.gross})
+        got += field == Written::No ? u'.' : field == Written::FromCurrent ? u'c' : u'o';
     QCOMPARE(got, written);
 }
 
