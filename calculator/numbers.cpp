@@ -143,17 +143,27 @@ bool takeCurrency(QStringView& rest, const QLocale& locale) {
     return false;
 }
 
-// Cuts a sign off the front of `rest`. The locale's own signs first: some carry a
-// direction mark before the hyphen.
+// The locale's sign without the direction marks in front of it, which skipFill() has
+// taken when the sign follows a currency.
+QStringView withoutLeadingMarks(QStringView sign) {
+    while (!sign.isEmpty() && isDirectionMark(sign.front()))
+        sign = sign.mid(1);
+    return sign;
+}
+
+// Cuts a sign off the front of `rest`. The locale's own signs first: some carry
+// direction marks around the hyphen.
 bool takeSign(QStringView& rest, const QLocale& locale, bool& negative) {
-    const QString minuses[] = {locale.negativeSign(), QStringLiteral("-"), QString(QChar(0x2212))};
-    for (const QString& minus : minuses) {
-        if (take(rest, minus)) {
+    const QString minus = locale.negativeSign();
+    const QStringView minuses[] = {minus, withoutLeadingMarks(minus), u"-", u"\u2212"};
+    for (QStringView candidate : minuses) {
+        if (take(rest, candidate)) {
             negative = true;
             return true;
         }
     }
-    return take(rest, locale.positiveSign()) || take(rest, u"+");
+    const QString plus = locale.positiveSign();
+    return take(rest, plus) || take(rest, withoutLeadingMarks(plus)) || take(rest, u"+");
 }
 
 // Reads digits, the decimal separator and group separators off the front of `rest`

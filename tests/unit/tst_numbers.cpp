@@ -212,6 +212,8 @@ void TestNumbers::readsAsThePlainText_data() {
         "1234\u066B56");
     row("ar_EG: its pound without the direction mark", "ar_EG", u"5 \u062C.\u0645."_qs, "5");
     row("ar_EG: its minus, ISO code in front", "ar_EG", u"EGP \u061C-\u0665"_qs, "-5");
+    row("uz_AF: its minus, marks on both sides, after its afghani", "uz_AF",
+        u"\u060B \u200E-\u200E\u06F5"_qs, "-5");
 }
 
 void TestNumbers::readsAsThePlainText() {
