@@ -5,11 +5,21 @@
 // interesting characters quickly (see decode()). Beyond crashes and sanitizer reports
 // it checks what must hold for every input:
 //   - isNumber says whether toNumber reads a text;
+//   - group separators never change a value: a text read reads as the same value with
+//     the separators between its digits taken out; a number read, grouped where its
+//     locale puts the separators (or a keyboard's stand-in for them), reads as the
+//     ungrouped number, and with one separator added or taken away anywhere else in
+//     its integer part it is refused;
+//   - the locale's currency symbol or ISO code before or after a number read, with or
+//     without a blank, the sign before the currency or after a leading one, reads as
+//     the plain number;
 //   - a number read is written so that it reads back as itself rounded to the cent,
 //     and the rounding is half to even at the cent;
 //   - a rule never writes the field being edited or the rate, changes only the fields
 //     it reports as written, writes only texts that read back as themselves (two
-//     decimals, no group separator, no "-0"), and a second run changes nothing;
+//     decimals, no group separator, no "-0"), and a second run changes nothing; only
+//     the second statement's result can be built on a left-over, and only when the
+//     first statement failed;
 //   - when every field is plain ASCII digits (or empty), the fields hold what an
 //     exact reference computes here with 128-bit integers, independently of the code
 //     under test; inputs too large for 128 bits are left to the other checks.
@@ -30,6 +40,11 @@
 namespace {
 
 using Int = __int128;
+
+// Field indexes (0 net, 1 tax, 2 gross, 3 rate) that each rule's (net, tax, gross)
+// first and second statement write; each rule edits the field of its own index.
+constexpr int firstTarget[] = {1, 0, 0};
+constexpr int secondTarget[] = {2, 2, 1};
 
 [[noreturn]] void finding(const char* what, const QLocale& locale, const QString& detail) {
     std::fprintf(stderr, "FINDING: %s (locale %s): %s\n", what, qPrintable(locale.name()),
@@ -56,7 +71,8 @@ char32_t zeroOf(const QLocale& locale) {
 }
 
 // '0'-'9' ASCII digits, 'A'-'J' the locale's digits, ',' its decimal mark, 'n' its
-// minus, 'p' its plus, 'g' its group separator, 'm' U+2212, '|' ends a field; bytes
+// minus, 'p' its plus, 'g' its group separator, 'm' U+2212, 's' its currency symbol,
+// 'i' its currency's ISO code, '|' ends a field; bytes
 // from 0x80 pick a character that often appears beside numbers (blanks, direction
 // marks, other scripts' digits and marks, lone surrogates); any other byte is itself.
 std::array<QString, 4> decode(const uint8_t* data, size_t size, const QLocale& locale) {
@@ -83,6 +99,10 @@ std::array<QString, 4> decode(const uint8_t* data, size_t size, const QLocale& l
             t += locale.groupSeparator();
         else if (b == 'm')
             t += QChar(0x2212);
+        else if (b == 's')
+            t += locale.currencySymbol(QLocale::CurrencySymbol);
+        else if (b == 'i')
+            t += locale.currencySymbol(QLocale::CurrencyIsoCode);
         else if (b >= 0x80)
             t += QChar(special[(b - 0x80) % std::size(special)]);
         else
@@ -260,9 +280,7 @@ void compareWithReference(int rule, const std::array<QString, 4>& before,
             return;
         in[i] = *k;
     }
-    // Field indexes: 0 net, 1 tax, 2 gross, 3 rate.
-    static const int edited[] = {0, 1, 2}, firstTarget[] = {1, 0, 0}, secondTarget[] = {2, 2, 1};
-    const int e = edited[rule], t1 = firstTarget[rule], t2 = secondTarget[rule];
+    const int e = rule, t1 = firstTarget[rule], t2 = secondTarget[rule];
 
     const Known first = firstStatement(rule, in[e], in[3]);
     if (first.state == Known::Unknown)
@@ -312,6 +330,142 @@ void checkNumber(const QString& text, const QLocale& locale) {
           text + " -> " + written);
 }
 
+// ---- Grouping and currency, checked against a placement computed here.
+
+bool isDigit(QStringView rest, char32_t zero) {
+    if (rest.isEmpty())
+        return false;
+    const char32_t c =
+        QStringView(rest.left(rest.front().isHighSurrogate() ? 2 : 1)).toUcs4().value(0);
+    return (c >= U'0' && c <= U'9') || (c >= zero && c <= zero + 9);
+}
+
+// The texts a reader takes for the locale's group separator: its own, and the blanks
+// or the apostrophe a keyboard types instead.
+QStringList groupSeparators(const QLocale& locale) {
+    const QString own = locale.groupSeparator();
+    static const QStringList blanks{u" "_qs, u"\u00A0"_qs, u"\u202F"_qs, u"\u2009"_qs};
+    if (blanks.contains(own))
+        return blanks;
+    if (own == u"\u2019")
+        return {own, u"'"_qs};
+    return {own};
+}
+
+// `text` with every group separator that stands between two digits taken out.
+QString withoutGroupSeparators(const QString& text, const QLocale& locale) {
+    const char32_t zero = zeroOf(locale);
+    const QStringList separators = groupSeparators(locale);
+    QString out;
+    QStringView rest(text);
+    bool afterDigit = false;
+    while (!rest.isEmpty()) {
+        bool dropped = false;
+        if (afterDigit) {
+            for (const QString& sep : separators) {
+                if (rest.startsWith(sep) && isDigit(rest.mid(sep.size()), zero)) {
+                    rest = rest.mid(sep.size());
+                    dropped = true;
+                    break;
+                }
+            }
+        }
+        if (dropped)
+            continue;
+        const qsizetype units = rest.front().isHighSurrogate() && rest.size() > 1 ? 2 : 1;
+        afterDigit = isDigit(rest, zero);
+        out += rest.left(units);
+        rest = rest.mid(units);
+    }
+    return out;
+}
+
+// The sizes of the locale's last and inner groups, as it writes a long integer.
+std::optional<std::pair<qsizetype, qsizetype>> groupSizes(const QLocale& locale) {
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QStringList groups = l.toString(Q_INT64_C(987654321987654321)).split(l.groupSeparator());
+    if (groups.size() < 3)
+        return std::nullopt;
+    return std::pair{QStringView(groups.last()).toUcs4().size(),
+                     QStringView(groups.at(groups.size() - 2)).toUcs4().size()};
+}
+
+// `value` written plain (no sign), then with separators after the integer digits whose
+// indexes are in `at` (0 before the first digit, n after the last).
+QString groupedAt(const QString& plain, const QLocale& locale, const QList<qsizetype>& at,
+                  const QString& separator) {
+    const qsizetype point = plain.indexOf(locale.decimalPoint());
+    const QList<uint> digits = QStringView(plain).left(point).toUcs4();
+    QString out;
+    for (qsizetype i = 0; i <= digits.size(); ++i) {
+        if (at.contains(i))
+            out += separator;
+        if (i < digits.size())
+            appendCodePoint(out, digits[i]);
+    }
+    return out + plain.mid(point);
+}
+
+void checkGrouping(const QString& text, const mpq_class& value, const QLocale& locale,
+                   uint8_t choice) {
+    const std::optional<mpq_class> ungrouped =
+        toNumber(withoutGroupSeparators(text, locale), locale);
+    check(ungrouped && *ungrouped == value, "group separators changed the value", locale, text);
+
+    const auto sizes = groupSizes(locale);
+    if (!sizes)
+        return;
+    const mpq_class magnitude = abs(roundToCents(value));
+    const QString plain = toAmountText(magnitude, locale);
+    const qsizetype n =
+        QStringView(plain).left(plain.indexOf(locale.decimalPoint())).toUcs4().size();
+    QList<qsizetype> right; // where the locale puts them
+    for (qsizetype left = sizes->first; left < n; left += sizes->second)
+        right.append(n - left);
+    const QStringList separators = groupSeparators(locale);
+    const QString separator = separators.at(choice % separators.size());
+    const QString grouped = groupedAt(plain, locale, right, separator);
+    const std::optional<mpq_class> read = toNumber(grouped, locale);
+    check(read && *read == magnitude, "well-placed grouping not read as the plain number", locale,
+          grouped);
+
+    QList<qsizetype> wrong = right; // one separator more or less
+    // A blank before the first digit is one around the number, no group separator.
+    const qsizetype first = separator.front().isSpace() ? 1 : 0;
+    const qsizetype k = first + (choice / 4) % (n + 1 - first);
+    if (wrong.contains(k))
+        wrong.removeAll(k);
+    else
+        wrong.append(k);
+    const QString misplaced = groupedAt(plain, locale, wrong, separator);
+    const std::optional<mpq_class> misread = toNumber(misplaced, locale);
+    if (wrong.isEmpty())
+        check(misread && *misread == magnitude, "ungrouped number not read", locale, misplaced);
+    else
+        check(!misread, "misplaced grouping read", locale, misplaced + u" from "_qs + plain);
+}
+
+void checkCurrency(const mpq_class& value, const QLocale& locale, uint8_t choice) {
+    const QString currencies[] = {locale.currencySymbol(QLocale::CurrencySymbol),
+                                  locale.currencySymbol(QLocale::CurrencyIsoCode)};
+    const QString& currency = currencies[choice % 2];
+    if (currency.isEmpty())
+        return;
+    const mpq_class rounded = roundToCents(value);
+    const QString plain = toAmountText(abs(rounded), locale);
+    const QString sign =
+        sgn(rounded) < 0 ? (choice & 4 ? locale.negativeSign() : u"-"_qs) : QString();
+    const QString blank = choice & 8 ? u" "_qs : u"\u00A0"_qs;
+    const QString forms[] = {sign + plain + blank + currency, sign + plain + currency,
+                             sign + currency + plain,         sign + currency + blank + plain,
+                             currency + blank + sign + plain, currency + sign + plain};
+    const QString& money = forms[(choice >> 4) % std::size(forms)];
+    const std::optional<mpq_class> read = toNumber(money, locale);
+    check(read && *read == rounded, "amount with its currency not read as the plain one", locale,
+          money);
+}
+
 void checkWritten(const QString& text, const QLocale& locale, const QString& context) {
     const std::optional<mpq_class> value = toNumber(text, locale);
     check(value.has_value(), "rule wrote an unreadable text", locale, context + " -> " + text);
@@ -339,8 +493,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int rule = data[2] % 3;
     const std::array<QString, 4> before = decode(data + 3, size - 3, locale);
 
-    for (const QString& text : before)
-        checkNumber(text, locale);
+    for (size_t i = 0; i < before.size(); ++i) {
+        checkNumber(before[i], locale);
+        if (const std::optional<mpq_class> value = toNumber(before[i], locale)) {
+            const uint8_t choice = uint8_t(data[(i + 1) % size] ^ (size_t(before[i].size()) * 37));
+            checkGrouping(before[i], *value, locale, choice);
+            checkCurrency(*value, locale, choice);
+        }
+    }
 
     static const Rule rules[] = {&recalcFromNet, &recalcFromTax, &recalcFromGross};
     AmountTexts texts{before[0], before[1], before[2], before[3]};
@@ -350,8 +510,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     check(after[rule] == before[rule], "rule wrote the field being edited", locale, context);
     check(after[3] == before[3], "rule wrote the rate", locale, context);
-    const bool flags[] = {written.net, written.tax, written.gross};
+    const Written states[] = {written.net, written.tax, written.gross};
+    bool flags[3];
+    for (size_t i = 0; i < 3; ++i)
+        flags[i] = states[i] != Written::No;
     check(!flags[rule], "rule reports the field being edited as written", locale, context);
+    check(states[firstTarget[rule]] != Written::FromLeftOver,
+          "the first statement's result reported as built on a left-over", locale, context);
+    check(states[secondTarget[rule]] != Written::FromLeftOver || !flags[firstTarget[rule]],
+          "a result built on a left-over although the first statement wrote", locale, context);
+    check(states[secondTarget[rule]] != Written::FromCurrent || flags[firstTarget[rule]],
+          "a result built on a left-over reported as current", locale, context);
     for (size_t i = 0; i < 3; ++i) {
         check(flags[i] || after[i] == before[i], "rule changed a field it reports as unwritten",
               locale, context);
