@@ -64,6 +64,20 @@ pass "a context-menu paste updates the other fields"
 set_clipboard "done"
 wait_exit "$APP_PID" 5 || fail "the program did not end"
 
+# An amount pasted from an invoice, grouped and with the euro, is read: Ctrl+V into the
+# net gives the tax, and in a second run the gross.
+for copied in "Command5 234,57" "Command3 1469,13"; do
+    read -r button expected <<<"$copied"
+    set_clipboard "1.234,56 €"
+    open_calculator de_DE.UTF-8
+    press "$WID" netto
+    xdotool key ctrl+v
+    copy_and_check "$WID" "$button" "$expected"
+    set_clipboard "done"
+    wait_exit "$APP_PID" 5 || fail "the program did not end"
+done
+pass "German: 1.234,56 € pasted into the net gives tax 234,57 and gross 1469,13"
+
 # A tie is decided on the exact amount: net 42,50 at 19 % is a tax of exactly 8,075.
 open_calculator de_DE.UTF-8
 press "$WID" netto
