@@ -11,7 +11,8 @@
 //   Ctrl+Alt, the way some systems report AltGr, types its character.
 // - The keypad's decimal key types `locale`'s decimal mark whatever the keyboard
 //   layout gives, as spreadsheets do: a US layout under German settings gives ".",
-//   which would be refused as a grouping mark. An input method that takes the key and
+//   which is a grouping mark there: "12.5" would be refused, and "12.500" read as
+//   twelve thousand five hundred. An input method that takes the key and
 //   commits text in its place (QInputMethodEvent) says nothing of the key it came
 //   from, so that text stays as the input method gives it; keys it passes on arrive
 //   as key presses, keypad modifier included, and are turned here.

@@ -105,8 +105,9 @@ grep -qx 'actions | Press' "$WORK/link" || fail "the link's actions: $(cat "$WOR
 wait_window "www.tovrik.example - Chromium" 60 >/dev/null || fail "the press action opened no browser window"
 pass "a contact line's press action opens the web site"
 
-# Back in the calculator: a grouping mark makes the gross unreadable, and the net and
-# tax computed from "119" are left over.
+# Back in the calculator: a grouping mark where none belongs makes the gross unreadable,
+# its description says what is read, and the net and tax computed from "119" are left
+# over.
 IW=$(wait_window "$INFO_TITLE") || fail "the information window went away"
 focus_window "$IW"
 xdotool key alt+z
@@ -117,7 +118,7 @@ focus_window "$WID"
 press "$WID" brutto
 xdotool key End
 xdotool type --delay 30 ".5"
-shows Brutto "description | Nicht als Zahl lesbar: Tausendertrennzeichen und Buchstaben werden nicht gelesen."
+shows Brutto "description | Nicht als Zahl lesbar. Gelesen werden Zahlen wie 1234567,89 und 1.234.567,89, Tausendertrennzeichen nur vor je drei Ziffern, auch mit Minus und mit € oder EUR davor oder dahinter.$"
 shows Netto "description | Nicht aktuell: Der Wert stammt aus einer früheren Eingabe."
 shows Steuer "description | Nicht aktuell"
 xdotool key BackSpace BackSpace
