@@ -205,6 +205,21 @@ void TestCalculatorWindow::keysLeaveTheAmounts_data() {
     QTest::newRow("paste recalculates")
         << "de_DE" << QStringList{"=5", "clip:119", "Ctrl+A", "Ctrl+V"}
         << QStringList{"100,00", "19,00", "119"};
+    QTest::newRow("pasted grouped, as an invoice writes it")
+        << "de_DE" << QStringList{"clip:1.190,00", "Ctrl+V"}
+        << QStringList{"1000,00", "190,00", "1.190,00"};
+    QTest::newRow("pasted with the euro behind")
+        << "de_DE" << QStringList{u"clip:42,50 \u20AC"_qs, "Ctrl+V"}
+        << QStringList{"35,71", "6,79", u"42,50 \u20AC"_qs};
+    QTest::newRow("pasted with the euro in front")
+        << "de_DE" << QStringList{u"clip:\u20AC 100"_qs, "Ctrl+V"}
+        << QStringList{"84,03", "15,97", u"\u20AC 100"_qs};
+    QTest::newRow("pasted with the currency code")
+        << "de_DE" << QStringList{"clip:100 EUR", "Ctrl+V"}
+        << QStringList{"84,03", "15,97", "100 EUR"};
+    QTest::newRow("pasted 12.5 refused: the amounts from 5 stay")
+        << "de_DE" << QStringList{"=5", "clip:12.5", "Ctrl+A", "Ctrl+V"}
+        << QStringList{"4,20", "0,80", "12.5"};
     QTest::newRow("undo recalculates")
         << "de_DE" << QStringList{"=100", "Backspace", "Ctrl+Z"} << from100;
     QTest::newRow("redo recalculates")
