@@ -13,7 +13,8 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     // compositors maximise such a window as it appears (mutter fully when it covers four
     // fifths of the screen, KWin in each direction it fills), hiding the calculator. Five
     // sixths stays clear of both with the title bar added, down to 600 pixels high, and
-    // the three quarters of it that later windows get still hold the help page's width.
+    // the three quarters of it that the program asks for later windows still hold the
+    // help page's width.
     if (const QSize size = screen * 5 / 6; !size.isEmpty())
         args << "--window-size=" + QByteArray::number(size.width()) + ',' +
                     QByteArray::number(size.height());

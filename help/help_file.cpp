@@ -95,9 +95,9 @@ Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& 
 
 bool isUsersFolder(const QByteArray& folder, uid_t user) {
     // Where packages and installers put programs: their files are the system's.
-    static const char* const systemFolders[] = {"/usr", "/opt", "/bin",  "/sbin", "/lib",
-                                                "/lib32", "/lib64", "/libx32", "/etc",
-                                                "/var",   "/boot", "/snap", "/nix"};
+    static const char* const systemFolders[] = {"/usr",   "/opt",   "/bin",    "/sbin", "/lib",
+                                                "/lib32", "/lib64", "/libx32", "/etc",  "/var",
+                                                "/boot",  "/snap",  "/nix"};
     const QByteArray path = withoutTrailingSlashes(folder);
     if (!path.startsWith('/') || path == "/")
         return false;

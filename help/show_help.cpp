@@ -33,8 +33,7 @@ QByteArray picturesFolder(const QByteArray& program) {
     QByteArray resolved(PATH_MAX, '\0');
     if (!::realpath((program + "/" BNR_PICTURES_FROM_PROGRAM).constData(), resolved.data()))
         return {};
-    resolved.truncate(qstrlen(resolved.constData()));
-    return resolved;
+    return QByteArray(resolved.constData());
 }
 
 } // namespace
@@ -52,8 +51,7 @@ Result<> showHelp(const PageOpener& openPage) {
         return Failure{written.reason()};
     // Without its pictures the page is still worth showing.
     if (const QByteArray pictures = picturesFolder(program); !pictures.isEmpty())
-        (void)linkPictures(written->left(written->lastIndexOf('/')), pictures,
-                           helpPagePictures());
+        (void)linkPictures(written->left(written->lastIndexOf('/')), pictures, helpPagePictures());
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
     const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));

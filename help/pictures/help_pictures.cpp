@@ -128,7 +128,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() < 4) {
-        std::fputs("Usage: help_pictures OUTPUT_FOLDER ICON_PNG PREFIX INSTALLED_FILE...\n", stderr);
+        std::fputs("Usage: help_pictures OUTPUT_FOLDER ICON_PNG PREFIX INSTALLED_FILE...\n",
+                   stderr);
         return 2;
     }
     const QDir out(args.at(0));
