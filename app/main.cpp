@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,15 @@ int main(int argc, char* argv[]) {
     // the calculator's window included. Once the program has ended for the user (its
     // windows gone and disabled; after "Kopieren" the process lives on as the
     // clipboard's owner), a page still loading is the browser's alone.
-    PageShower pages(pageSettingsFromEnvironment());
+    PageShower::Settings pageSettings = pageSettingsFromEnvironment();
+    // The first browser window opens at the top-left corner, so on the screen there.
+    pageSettings.screenSize = [] {
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(0, 0));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableSize() : QSize();
+    };
+    PageShower pages(std::move(pageSettings));
     const auto endOnFailure = [&window](const PageOutcome& outcome) {
         if (!outcome && window->isEnabled())
             fatalError(FatalError::BrowserStart, outcome.reason());

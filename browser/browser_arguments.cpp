@@ -1,7 +1,7 @@
 #include "browser/browser_arguments.h"
 
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
-                                bool asRoot, bool xServer) {
+                                bool asRoot, bool xServer, QSize screen) {
     QByteArrayList args{
         "--user-data-dir=" + profileDir, "--remote-debugging-pipe",
         "--window-position=0,0",         "--no-first-run",
@@ -9,6 +9,15 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
         "--disable-component-update",    "--disable-sync",
         "--disable-default-apps",        "--password-store=basic",
     };
+    // The browser's own size for a first window is about as tall as the screen, and
+    // compositors maximise such a window as it appears (mutter fully when it covers four
+    // fifths of the screen, KWin in each direction it fills), hiding the calculator. Five
+    // sixths stays clear of both with the title bar added, down to 600 pixels high, and
+    // the three quarters of it that the program asks for later windows still hold the
+    // help page's width.
+    if (const QSize size = screen * 5 / 6; !size.isEmpty())
+        args << "--window-size=" + QByteArray::number(size.width()) + ',' +
+                    QByteArray::number(size.height());
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";

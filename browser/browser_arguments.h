@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QSize>
 #include <QUrl>
 
 // The command lines that start a browser, run it again with a page, or hand a page over
@@ -16,9 +17,11 @@
 // window: no toolbar, no address bar. With `xServer` (the session has one, Xwayland in a
 // Wayland session) the browser is its client: a Wayland compositor places new windows
 // where it likes, an X window manager where the window asks. Without one it is a Wayland
-// client, unplaced. The URL comes last.
+// client, unplaced. The window takes five sixths of `screen`, the screen's size less its
+// panels, in each direction, or the browser's own size when that is empty. The URL comes
+// last.
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
-                                bool asRoot, bool xServer);
+                                bool asRoot, bool xServer, QSize screen);
 
 // The arguments that run the browser again with `url`: the one already running on
 // `profileDir` takes it over and shows it in an application window, and the process

@@ -100,7 +100,8 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
 
     const int error = startBrowser(
         browser.program,
-        browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer),
+        browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer,
+                         settings.screenSize ? settings.screenSize() : QSize()),
         &browser.pipe);
     if (error != 0) {
         browser.pipe = {};

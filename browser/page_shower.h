@@ -53,6 +53,9 @@ public:
         // The session has an X server (Xwayland in a Wayland session): the browser is
         // then its client, so that it can be placed.
         bool xServer = false;
+        // The size of the screen the first window opens on, less its panels; asked when
+        // a browser starts. Empty or unset: the browser picks the window's size.
+        std::function<QSize()> screenSize;
     };
     using Done = std::function<void(const PageOutcome&)>;
 

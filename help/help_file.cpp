@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,13 @@ int writeAll(int fd, const QByteArray& bytes) {
     return 0;
 }
 
+// A fresh name beside `name` in `folder`, for a file that is renamed over `name` once
+// complete.
+QByteArray tempName(const QByteArray& folder, const QByteArray& name) {
+    return folder + "/." + name + '-' +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
 // Puts `bytes` at `path` through a fresh file beside it that is renamed over the name only
 // once every byte is on disk; 0 or the errno of the failing step. Not QSaveFile: Qt 6.4's
 // O_TMPFILE path links a file whose writes failed and still reports success.
@@ -36,8 +44,7 @@ int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArr
     QByteArray temp;
     Fd file;
     for (int tries = 0; !file.isOpen() && tries < 20; ++tries) {
-        temp = folder + "/.hilfe.htm-" +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        temp = tempName(folder, "hilfe.htm");
         // 0666 lets the umask decide, as for any file the user creates.
         file = Fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file.isOpen() && errno != EEXIST)
@@ -84,4 +91,57 @@ Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& 
     if (failure.isEmpty())
         failure = QStringLiteral("Kein Ordner für die Hilfedatei bekannt.");
     return Failure{failure};
+}
+
+bool isUsersFolder(const QByteArray& folder, uid_t user) {
+    // Where packages and installers put programs: their files are the system's.
+    static const char* const systemFolders[] = {"/usr",   "/opt",   "/bin",    "/sbin", "/lib",
+                                                "/lib32", "/lib64", "/libx32", "/etc",  "/var",
+                                                "/boot",  "/snap",  "/nix"};
+    const QByteArray path = withoutTrailingSlashes(folder);
+    if (!path.startsWith('/') || path == "/")
+        return false;
+    for (const char* system : systemFolders)
+        if (path == system || path.startsWith(QByteArray(system) + '/'))
+            return false;
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == user;
+}
+
+Result<> linkPictures(const QByteArray& pageFolder, const QByteArray& picturesFolder,
+                      const QByteArrayList& names) {
+    struct stat page, pictures;
+    if (::stat(pageFolder.constData(), &page) != 0 ||
+        ::stat(picturesFolder.constData(), &pictures) != 0)
+        return Failure{QStringLiteral("Die Bilder der Hilfeseite sind nicht zu finden.")};
+    if (page.st_dev == pictures.st_dev && page.st_ino == pictures.st_ino)
+        return {};
+    QString failure;
+    for (const QByteArray& name : names) {
+        const QByteArray picture = picturesFolder + '/' + name;
+        const QByteArray link = pageFolder + '/' + name;
+        if (::access(picture.constData(), R_OK) != 0)
+            continue;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+        if (n >= 0 && target.left(n) == picture)
+            continue;
+        // A link made under a fresh name and renamed over the old one: no moment without
+        // the picture, and nothing standing at the name is followed.
+        const QByteArray temp = tempName(pageFolder, name);
+        int error = ::symlink(picture.constData(), temp.constData()) == 0 ? 0 : errno;
+        if (!error && ::rename(temp.constData(), link.constData()) != 0) {
+            error = errno;
+            ::unlink(temp.constData());
+        }
+        if (error) {
+            if (!failure.isEmpty())
+                failure += u'\n';
+            failure += QStringLiteral("Das Bild %1 kann nicht verknüpft werden (%2).")
+                           .arg(QFile::decodeName(link), qt_error_string(error));
+        }
+    }
+    if (!failure.isEmpty())
+        return Failure{failure};
+    return {};
 }

@@ -56,3 +56,7 @@ QByteArray helpPageBytes() {
         qFatal("The help page holds a character outside Windows-1252");
     return *bytes;
 }
+
+QByteArrayList helpPagePictures() {
+    return {"prg.jpg", "dateiliste.gif", "symbol.gif"};
+}

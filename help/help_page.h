@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -15,3 +16,6 @@ std::optional<QByteArray> toWindows1252CrLf(QStringView text);
 
 // The file's bytes: helpPageText() through toWindows1252CrLf().
 QByteArray helpPageBytes();
+
+// The pictures the page shows beside itself, by file name.
+QByteArrayList helpPagePictures();

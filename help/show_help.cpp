@@ -25,15 +25,33 @@ QByteArray programFolder() {
     return exe.left(qMax<qsizetype>(exe.lastIndexOf('/'), 1));
 }
 
+// The help page's pictures: beside the program in its build folder, in the package's data
+// folder once installed (BNR_PICTURES_FROM_PROGRAM, from the program's folder there).
+QByteArray picturesFolder(const QByteArray& program) {
+    if (::access((program + '/' + helpPagePictures().constFirst()).constData(), F_OK) == 0)
+        return program;
+    QByteArray resolved(PATH_MAX, '\0');
+    if (!::realpath((program + "/" BNR_PICTURES_FROM_PROGRAM).constData(), resolved.data()))
+        return {};
+    return QByteArray(resolved.constData());
+}
+
 } // namespace
 
 Result<> showHelp(const PageOpener& openPage) {
-    // An installed program's folder (/usr/bin) is not writable for its users; the
-    // cache folder keeps "Hilfe" working there.
-    const Result<QByteArray> written =
-        writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
+    // Beside the program only in a folder of the user's (a build folder); an installed
+    // program writes into no system folder, for root neither, and a read-only folder
+    // of the user's falls back to the cache too.
+    const QByteArray program = programFolder();
+    QByteArrayList folders{cacheFolder() + "/brutto-netto-rechner"};
+    if (isUsersFolder(program, ::geteuid()))
+        folders.prepend(program);
+    const Result<QByteArray> written = writeHelpFile(helpPageBytes(), folders);
     if (!written)
         return Failure{written.reason()};
+    // Without its pictures the page is still worth showing.
+    if (const QByteArray pictures = picturesFolder(program); !pictures.isEmpty())
+        (void)linkPictures(written->left(written->lastIndexOf('/')), pictures, helpPagePictures());
     // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
     // to the browser.
     const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));

@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 # Build and runtime.
 pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libgmp-dev
             libxcb1-dev fonts-liberation qt6-wayland)
+# The help page's GIFs: Qt draws them, ImageMagick writes them (Qt has no GIF writer).
+pkgs_build+=(imagemagick)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
-pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
+pkgs_test=(xvfb xauth xdotool xclip x11-utils chromium python3)
 # The desktop's opener, for the pages without a Chromium-family browser.
 pkgs_test+=(xdg-utils)
 # Desktop integration: validators, the .deb and its checker, the man page's renderer,

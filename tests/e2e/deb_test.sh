@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb built by CPack: lintian finds nothing to warn about, the dependencies are
-# right, and, installed with dpkg and run from /usr/bin by an unprivileged user, the
-# window opens, a copy reaches the clipboard, and "Hilfe" shows the page although
-# /usr/bin is not writable. Installing needs root; the package is removed again.
+# right, it holds the files the help page's picture of them lists, and, installed with
+# dpkg and run from /usr/bin by an unprivileged user, the window opens, a copy reaches
+# the clipboard, and "Hilfe" shows the page although /usr/bin is not writable. Run by
+# root, the page goes to root's cache, not beside the program, so that `apt-get remove`
+# leaves nothing in /usr. Installing needs root; the package is removed again.
 source "$E2E_LIB"
 BUILD=$(dirname "$APP")
 PKG=brutto-netto-rechner
@@ -59,6 +61,13 @@ dpkg_waiting -i "$deb" || fail "dpkg -i: $(cat "$WORK/dpkg.log")"
     fail "the program is not on PATH as /usr/bin/brutto-netto-rechner"
 pass "dpkg -i installed the package"
 
+# The picture of the installed files (dateiliste.gif) is drawn from the build's list.
+dpkg -L "$PKG" | while read -r f; do [ -d "$f" ] || echo "$f"; done | sort >"$WORK/packaged"
+sed 's|^|/usr/|' "$BUILD/installed_files.txt" | sort >"$WORK/listed"
+diff "$WORK/listed" "$WORK/packaged" >"$WORK/list.diff" ||
+    fail "the help page's list of installed files is not the package's: $(cat "$WORK/list.diff")"
+pass "the package holds the files its help page shows, the page's pictures among them"
+
 # A user without a home of its own: everything it may write lives under $USERDIR.
 USERDIR=$WORK/nobody
 mkdir -p "$USERDIR"/{home,run,tmp}
@@ -108,3 +117,34 @@ page=$(find "$USERDIR" -name hilfe.htm -print -quit)
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Hilfe: $(cat "$WORK/app.log")"
 [ -n "$(visible_windows --name "^$TITLE\$")" ] || fail "the calculator window is gone"
 pass "Hilfe as nobody: page written to ${page#"$USERDIR"/}, browser window open"
+
+# Root runs the installed program with an argument: the page goes to root's cache, beside
+# links to the installed pictures, and nothing into /usr/bin.
+[ "$(readlink "$(dirname "$page")/prg.jpg")" = /usr/share/brutto-netto-rechner/prg.jpg ] ||
+    fail "no link to the installed pictures beside nobody's page"
+# The browser's window may lie over the calculator: the program is ended by signal.
+kill "$APP_PID"
+wait_exit "$APP_PID" 5 || true
+end_browser
+install -D -m 755 "$E2E_DIR/stand_in_browser.py" "$WORK/fakebin/chromium"
+ROOT_CACHE=$WORK/root-cache
+BNR_BROWSER=$WORK/fakebin/chromium STAND_IN_LOG=$WORK/browser.log XDG_CACHE_HOME=$ROOT_CACHE \
+    /usr/bin/brutto-netto-rechner x >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+PIDS+=($APP_PID)
+WID=$(wait_window "$TITLE" 30) || fail "the installed program's window did not appear after the help"
+press "$WID" Command1
+wait_exit "$APP_PID" 5 || fail "OK did not end the program"
+IFS='|' read -r _ page _ <"$WORK/browser.log"
+[ "$page" = "$ROOT_CACHE/brutto-netto-rechner/hilfe.htm" ] || fail "root's page went to '$page'"
+for p in prg.jpg dateiliste.gif symbol.gif; do
+    [ "$(readlink "$ROOT_CACHE/brutto-netto-rechner/$p")" = "/usr/share/brutto-netto-rechner/$p" ] ||
+        fail "no link to the installed $p beside root's page"
+done
+pass "root: page in root's cache, its pictures linked from /usr/share/brutto-netto-rechner"
+
+apt-get -o DPkg::Lock::Timeout=60 remove -y "$PKG" >"$WORK/remove.log" 2>&1 ||
+    fail "apt-get remove: $(cat "$WORK/remove.log")"
+left=$(find /usr -path /usr/local -prune -o \( -name hilfe.htm -o -path '*brutto-netto-rechner*' \) -print 2>/dev/null | head)
+[ -z "$left" ] || fail "apt-get remove left behind: $left"
+pass "apt-get remove leaves nothing of the program in /usr"

@@ -134,20 +134,6 @@ help_window_shown() {
         grep -vxF "${PAGE_WINDOWS_BEFORE:-}" | head -n1)
     [ -n "$PAGE_WINDOW" ]
 }
-# Checks that the window manager's frame around window $1 (a child of the root: what the
-# user sees as the window) has its top-left corner at $2,$3 of the output.
-frame_at() {
-    local frame=$1 parent root geo
-    root=$(inside xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    while parent=$(inside xwininfo -children -id "$frame" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-        [ "$parent" != "$root" ]; do
-        frame=$parent
-    done
-    geo=$(inside xwininfo -id "$frame")
-    grep -q "Absolute upper-left X:  $2\$" <<<"$geo" && grep -q "Absolute upper-left Y:  $3\$" <<<"$geo" ||
-        { echo "$geo" >&2; fail "the help window is not at $2,$3"; }
-}
-
 # The top-left corner of the frame the user sees around X client window $1, as "X Y": the
 # window manager's own frame window may reach further out, with borders one cannot see.
 visible_frame() {
@@ -159,11 +145,26 @@ visible_frame() {
     echo "$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo") - left))" \
         "$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo") - top))"
 }
+# Checks that the frame the user sees around window $1 has its top-left corner at the
+# output's.
+at_output_corner() {
+    [ "$(visible_frame "$1")" = "0 0" ] ||
+        fail "the help window's frame is at $(visible_frame "$1"), not at the top-left corner"
+}
 # True if the frame of window $1 is a step of 32 down and right of FIRST_FRAME.
 cascaded_from() {
     local x y
     read -r x y <<<"$FIRST_FRAME"
     [ "$(visible_frame "$1")" = "$((x + 32)) $((y + 32))" ]
+}
+
+# Fails if the compositor has maximised window $1 (the $2 help window) in any direction.
+# A window is maximised as it appears, before the browser has the page, so the state
+# read once the page is there is the one the user gets.
+check_not_maximised() {
+    local state
+    state=$(inside xprop -id "$1" _NET_WM_STATE)
+    ! grep -q MAXIMIZED <<<"$state" || fail "the $2 help window is maximised: $state"
 }
 
 # "Hilfe": the page's window has its top-left corner at the output's top-left, the
@@ -172,8 +173,9 @@ check_help() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "the calculator did not come up again"
     press_hilfe
-    frame_at "$PAGE_WINDOW" 0 0
-    pass "Hilfe shows the page at the output's top-left corner"
+    at_output_corner "$PAGE_WINDOW"
+    check_not_maximised "$PAGE_WINDOW" first
+    pass "Hilfe shows the page at the output's top-left corner, not maximised"
     local browser
     browser=$(inside xprop -id "$PAGE_WINDOW" _NET_WM_PID | awk '{ print $3 }')
     [ -r "/proc/$browser/environ" ] || fail "no browser process for the page's window"
@@ -189,7 +191,18 @@ check_help() {
     FIRST_FRAME=$(visible_frame "$first")
     wait_until 10 cascaded_from "$PAGE_WINDOW" ||
         fail "the second help window's frame is at $(visible_frame "$PAGE_WINDOW"), the first's at $FIRST_FRAME"
-    ! inside xprop -id "$PAGE_WINDOW" _NET_WM_STATE | grep -q MAXIMIZED ||
-        fail "the second help window is maximised: $(inside xprop -id "$PAGE_WINDOW" _NET_WM_STATE)"
+    check_not_maximised "$PAGE_WINDOW" second
     pass "a second Hilfe shows the page a step down and right of the first"
+}
+
+# The first help page on a large output (set OUTPUT_WIDTH and OUTPUT_HEIGHT before the
+# compositor starts): at the top-left corner, not maximised. The browser's own size is
+# nearly the output's height there, which KWin maximised vertically.
+check_first_page() {
+    start_on_desktop
+    wait_until 10 amounts_are / || fail "screen readers do not see the calculator"
+    press_hilfe
+    at_output_corner "$PAGE_WINDOW"
+    check_not_maximised "$PAGE_WINDOW" first
+    pass "on ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT the first help page is at the top-left corner, not maximised"
 }

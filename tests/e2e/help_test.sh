@@ -1,6 +1,7 @@
 # The help page from the real program under Xvfb: written before the calculator shows
 # when there is an argument, written again on each "Hilfe", into the user's cache
-# when the program's folder is read-only, and a fatal error when nothing takes it.
+# when the program's folder is read-only or not the user's, and a fatal error when
+# nothing takes it.
 # The browser is a stand-in that notes each page, so the test needs no real one.
 source "$E2E_LIB"
 start_x
@@ -16,11 +17,13 @@ mkdir "$FAKE"
 install -m 755 "$(dirname "${BASH_SOURCE[0]}")/stand_in_browser.py" "$FAKE/chromium"
 export BNR_BROWSER=$FAKE/chromium STAND_IN_LOG=$LOGS/browser.log STAND_IN_WATCH_TITLE=$TITLE
 
-# A copy of the program in a folder of its own: that folder is "the program's folder".
+# A copy of the program in a folder of its own: that folder is "the program's folder",
+# and it belongs to the user who runs the copy.
 PROG=$WORK/prog
 mkdir "$PROG"
 cp "$APP" "$PROG/"
 BIN=$PROG/$(basename "$APP")
+[ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$PROG"
 export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/cache
 mkdir -m 777 "$HOME"
 
@@ -87,6 +90,20 @@ WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear aft
 check_call "$(call 1)" "$PROG/hilfe.htm" before-window
 pass "an argument writes and opens the page before the calculator shows"
 end_copy "$WID"
+
+# Someone else's program folder, even one the user may write: the page goes to the
+# user's cache, and nothing into that folder.
+if [ "$(id -u)" -eq 0 ]; then
+    rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"
+    chown root:root "$PROG"
+    run_copy --hilfe
+    WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear (folder not the user's)"
+    check_call "$(call 1)" "$XDG_CACHE_HOME/brutto-netto-rechner/hilfe.htm" before-window
+    [ ! -e "$PROG/hilfe.htm" ] || fail "wrote into a folder of another user's"
+    pass "a writable folder of another user's: the page goes to the cache"
+    end_copy "$WID"
+    chown nobody:nogroup "$PROG"
+fi
 
 # A read-only program folder: the page goes to the user's cache instead.
 rm -f "$PROG/hilfe.htm" "$LOGS/browser.log"

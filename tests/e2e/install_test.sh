@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` lays out what a desktop needs: the program, a desktop entry and
 # AppStream metainfo that their validators accept, the icon at every size, each size
-# looking like the 32 x 32 original, a man page that renders, and the licence.
+# looking like the 32 x 32 original, a man page that renders, the licence, and the help
+# page's pictures where the program finds them.
 source "$E2E_LIB"
 BUILD=$(dirname "$APP")
 ROOT=$WORK/root
@@ -83,3 +84,11 @@ for img in "$WORK/scalable.png" "$ROOT"/usr/share/icons/hicolor/{48x48,256x256}/
     echo "  ${img#"$ROOT"/usr/share/icons/hicolor/}: RMSE $diff"
 done
 pass "icons at 32, 48, 64, 128, 256 and scalable, all like the original"
+
+pictures=$ROOT/usr/share/brutto-netto-rechner
+for picture in prg.jpg:264x189:JPEG dateiliste.gif:277x224:GIF symbol.gif::GIF; do
+    IFS=: read -r name size format <<<"$picture"
+    got=$(identify -format '%m %wx%h' "$pictures/$name") || fail "no picture $name in $pictures"
+    [[ "$got" == "$format $size"* ]] || fail "$name is $got, expected $format $size"
+done
+pass "the help page's pictures in /usr/share/brutto-netto-rechner"

@@ -8,6 +8,8 @@ class TestBrowserArguments : public QObject {
 private slots:
     void arguments_data();
     void arguments();
+    void firstWindowSize_data();
+    void firstWindowSize();
     void handOverArguments_data();
     void handOverArguments();
 };
@@ -42,7 +44,7 @@ void TestBrowserArguments::arguments() {
 
     // A profile folder named in Latin-1 reaches the browser byte for byte.
     const QByteArrayList args = browserArguments(
-        "/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), window, asRoot, xServer);
+        "/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), window, asRoot, xServer, {});
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
     QCOMPARE(args.count("--ozone-platform=x11"), xServer ? 1 : 0);
@@ -50,6 +52,40 @@ void TestBrowserArguments::arguments() {
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(needed), needed);
+}
+
+// Compositors maximise a new window that fills the screen in a direction (KWin) or
+// covers four fifths of it (mutter), title bar included.
+void TestBrowserArguments::firstWindowSize_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QByteArray>("size");
+    QTest::newRow("1024 x 768: clear of both with a 37-pixel title bar")
+        << QSize(1024, 768) << QByteArray("--window-size=853,640");
+    QTest::newRow("1920 x 1080 less a 27-pixel panel")
+        << QSize(1920, 1053) << QByteArray("--window-size=1600,878");
+    QTest::newRow("screen unknown: the browser's own size") << QSize() << QByteArray();
+}
+
+void TestBrowserArguments::firstWindowSize() {
+    QFETCH(QSize, screen);
+    QFETCH(QByteArray, size);
+
+    const QByteArrayList args = browserArguments("/tmp/p", QUrl(QStringLiteral("file:///a.htm")),
+                                                 PageWindow::Plain, false, true, screen);
+    QByteArrayList sizes;
+    for (const QByteArray& arg : args)
+        if (arg.startsWith("--window-size="))
+            sizes << arg;
+    QCOMPARE(sizes, size.isEmpty() ? QByteArrayList() : QByteArrayList{size});
+    if (screen.isEmpty())
+        return;
+    const QList<QByteArray> numbers = size.mid(size.indexOf('=') + 1).split(',');
+    const int width = numbers.at(0).toInt(), height = numbers.at(1).toInt() + 37;
+    QVERIFY(height < screen.height());
+    QVERIFY(qint64(width) * height < qint64(screen.width()) * screen.height() * 4 / 5);
+    // Later windows are three quarters of the first; the help page is 613 pixels wide
+    // with its margins, and a scroll bar takes 15 more.
+    QVERIFY(width * 3 / 4 >= 613 + 15);
 }
 
 void TestBrowserArguments::handOverArguments_data() {

@@ -81,6 +81,11 @@ private slots:
     void whateverStandsAtTheNameIsReplaced();
     void folderNameThatIsNotUtf8();
     void noFolderTakesIt();
+    void usersFolder_data();
+    void usersFolder();
+    void picturesLinkedBesideThePage_data();
+    void picturesLinkedBesideThePage();
+    void picturesInThePagesFolderStayAsTheyAre();
 
 private:
     QTemporaryDir tmp;
@@ -107,8 +112,8 @@ void TestHelpFile::writesIntoFirstFolder() {
     const mode_t saved = ::umask(022);
     const auto result = writeHelpFile("a\r\nb\r\n", {program, cache});
     ::umask(saved);
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), program + "/hilfe.htm");
-    QVERIFY(result.ok());
     QCOMPARE(readAll(result.value()), QByteArray("a\r\nb\r\n"));
     QVERIFY(!QFileInfo::exists(QFile::decodeName(cache)));
     QCOMPARE(namesIn(program), QByteArrayList{"hilfe.htm"});
@@ -120,6 +125,7 @@ void TestHelpFile::writesIntoFirstFolder() {
 void TestHelpFile::createsMissingFolder() {
     const QByteArray cache = dir(u"home/.cache/brutto-netto-rechner"_s);
     const auto result = writeHelpFile("x", {cache + '/'});
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), cache + "/hilfe.htm");
     QCOMPARE(readAll(result.value()), QByteArray("x"));
 }
@@ -136,8 +142,8 @@ void TestHelpFile::unwritableFolderFallsBack() {
     QFETCH(QByteArray, program);
     const QByteArray cache = dir(u"cache/brutto-netto-rechner"_s);
     const auto result = writeHelpFile("page", {program, cache});
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), cache + "/hilfe.htm");
-    QVERIFY(result.ok());
     QCOMPARE(readAll(result.value()), QByteArray("page"));
     QVERIFY(!QFileInfo::exists(u"/proc/hilfe.htm"_s));
 }
@@ -192,6 +198,7 @@ void TestHelpFile::whateverStandsAtTheNameIsReplaced() {
     QCOMPARE(::symlink(outside.constData(), (program + "/hilfe.htm").constData()), 0);
 
     const auto result = writeHelpFile("page", {program});
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), program + "/hilfe.htm");
     QVERIFY(!QFileInfo(QFile::decodeName(result.value())).isSymLink());
     QCOMPARE(readAll(result.value()), QByteArray("page"));
@@ -210,6 +217,7 @@ void TestHelpFile::folderNameThatIsNotUtf8() {
     const QByteArray program = parent + "\xdc"
                                         "bung";
     const auto result = writeHelpFile("page", {program});
+    QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), program + "/hilfe.htm");
     QCOMPARE(readAll(result.value()), QByteArray("page"));
     QCOMPARE(namesIn(parent), QByteArrayList{"\xdc"
@@ -228,6 +236,90 @@ void TestHelpFile::noFolderTakesIt() {
              qPrintable(result.reason()));
     QVERIFY2(result.reason().contains(u"/proc/hilfe.htm"_s), qPrintable(result.reason()));
     QVERIFY(!writeHelpFile("page", {}).reason().isEmpty());
+}
+
+// Where the page may go beside the program: the folders installers use are the system's
+// whoever owns them, root included, and a folder of another user's is theirs.
+void TestHelpFile::usersFolder_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("byOwner"); // asked by the folder's owner, or by someone else
+    QTest::addColumn<bool>("users");
+    const QByteArray build = QFile::encodeName(tmp.path());
+    QTest::newRow("a build folder of the user's") << build << true << true;
+    QTest::newRow("with a slash at its end") << build + '/' << true << true;
+    QTest::newRow("a folder named usr away from the root is no system folder")
+        << build + "/usr" << true << true;
+    QTest::newRow("another user's folder, writable or not") << build << false << false;
+    QTest::newRow("/usr/bin, root running the package's program")
+        << QByteArray("/usr/bin") << true << false;
+    QTest::newRow("/usr/local/bin, installed by cmake --install")
+        << QByteArray("/usr/local/bin") << true << false;
+    QTest::newRow("/bin") << QByteArray("/bin") << true << false;
+    QTest::newRow("/opt") << QByteArray("/opt") << true << false;
+    QTest::newRow("the root folder") << QByteArray("/") << true << false;
+    QTest::newRow("no folder known") << QByteArray() << true << false;
+    QTest::newRow("a folder that is not there") << build + "/gone" << true << false;
+    QTest::newRow("a file, not a folder") << blocked().chopped(4) << true << false;
+}
+
+void TestHelpFile::usersFolder() {
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, byOwner);
+    QFETCH(bool, users);
+    if (folder.endsWith("/usr"))
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    struct stat st {};
+    ::stat(folder.isEmpty() ? "/" : folder.constData(), &st);
+    QCOMPARE(isUsersFolder(folder, byOwner ? st.st_uid : st.st_uid + 1), users);
+}
+
+// The page written to the cache finds its pictures through links to the installed ones.
+void TestHelpFile::picturesLinkedBesideThePage_data() {
+    // what stands at prg.jpg beside the page before
+    QTest::addColumn<QString>("before");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a link to an older install elsewhere") << u"link"_s;
+    QTest::newRow("a file: replaced, never written through") << u"file"_s;
+}
+
+void TestHelpFile::picturesLinkedBesideThePage() {
+    QFETCH(QString, before);
+    const QByteArray page = dir(u"cache"_s), pictures = dir(u"share"_s);
+    QVERIFY(QDir().mkpath(QFile::decodeName(page)));
+    QVERIFY(QDir().mkpath(QFile::decodeName(pictures)));
+    writeFile(pictures + "/prg.jpg", "jpeg");
+    writeFile(pictures + "/symbol.gif", "gif");
+    if (before == u"link")
+        QCOMPARE(::symlink("/old/prg.jpg", (page + "/prg.jpg").constData()), 0);
+    else if (before == u"file")
+        writeFile(page + "/prg.jpg", "stale");
+
+    const Result<> linked =
+        linkPictures(page, pictures, {"prg.jpg", "symbol.gif", "dateiliste.gif"});
+    QVERIFY2(linked.ok(), qPrintable(linked.reason()));
+    for (const QByteArray name : {"prg.jpg", "symbol.gif"}) {
+        QCOMPARE(QFile::symLinkTarget(QFile::decodeName(page + '/' + name)),
+                 QFile::decodeName(pictures + '/' + name));
+    }
+    QCOMPARE(readAll(page + "/prg.jpg"), QByteArray("jpeg"));
+    QCOMPARE(readAll(pictures + "/prg.jpg"), QByteArray("jpeg"));
+    // A missing picture gets no link, and no temporary name stays behind.
+    QCOMPARE(namesIn(page).size(), 2);
+
+    // Asked again, nothing changes.
+    QVERIFY(linkPictures(page, pictures, {"prg.jpg", "symbol.gif"}).ok());
+    QCOMPARE(namesIn(page).size(), 2);
+}
+
+// In the build folder page and pictures lie side by side already.
+void TestHelpFile::picturesInThePagesFolderStayAsTheyAre() {
+    const QByteArray program = dir(u"build"_s);
+    QVERIFY(QDir().mkpath(QFile::decodeName(program)));
+    writeFile(program + "/prg.jpg", "jpeg");
+    QVERIFY(linkPictures(program + '/', program, {"prg.jpg"}).ok());
+    QVERIFY(!QFileInfo(QFile::decodeName(program + "/prg.jpg")).isSymLink());
+    QCOMPARE(readAll(program + "/prg.jpg"), QByteArray("jpeg"));
+    QVERIFY(!linkPictures(program, dir(u"nowhere"_s), {"prg.jpg"}).ok());
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

@@ -15,6 +15,7 @@ private slots:
     void writtenBytesMatchTheGoldenFile();
     void encoding_data();
     void encoding();
+    void picturesAreThePagesOwn();
 };
 
 void TestHelpPage::writtenBytesMatchTheGoldenFile() {
@@ -63,6 +64,17 @@ void TestHelpPage::encoding() {
     QCOMPARE(bytes.has_value(), encodable);
     if (bytes)
         QCOMPARE(*bytes, expected);
+}
+
+// The pictures the program places beside the page are exactly the ones the page shows.
+void TestHelpPage::picturesAreThePagesOwn() {
+    QByteArrayList shown;
+    const QByteArray page = helpPageBytes();
+    for (qsizetype at = page.indexOf("<img "); at >= 0; at = page.indexOf("<img ", at + 1)) {
+        const qsizetype src = page.indexOf("src=\"", at) + 5;
+        shown << page.mid(src, page.indexOf('"', src) - src);
+    }
+    QCOMPARE(helpPagePictures(), shown);
 }
 
 QTEST_GUILESS_MAIN(TestHelpPage)
