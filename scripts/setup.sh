@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Build and runtime.
+# Build and runtime; qt6-translations-l10n makes Qt's own texts (context menus,
+# standard buttons) German.
 pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libgmp-dev
-            libxcb1-dev fonts-liberation qt6-wayland)
+            libxcb1-dev fonts-liberation qt6-wayland qt6-translations-l10n)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
 pkgs_test=(xvfb xauth xdotool xclip x11-utils imagemagick chromium python3)
 # The desktop's opener, for the pages without a Chromium-family browser.

@@ -28,6 +28,13 @@ accessible name) it then presses that button and prints the controls of the wind
 that opens. Run it on a session bus of its own (dbus-run-session):
 
     atspi_view.py --places PROGRAM APPLICATION_NAME [BUTTON]
+
+With --menu, waits up to SECONDS for an item of a popup menu to take the focus (Qt
+leaves open menus out of the application's windows, so they are found by their
+events), and prints the names of that menu's items, one a line. It writes "ready" to
+READY_FILE once it listens:
+
+    atspi_view.py --menu SECONDS READY_FILE
 """
 import os
 import subprocess
@@ -189,8 +196,32 @@ def places(program, name, button=None):
                 process.wait()
 
 
+def menu_items(seconds, ready_file):
+    items = []
+
+    def on_focus(event):
+        source = event.source
+        if event.detail1 != 1 or source is None or source.getRoleName() != "menu item":
+            return
+        items.extend(child.name for child in source.parent
+                     if child is not None and child.getRoleName() == "menu item")
+        pyatspi.Registry.stop()
+
+    from gi.repository import GLib
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    with open(ready_file, "w") as ready:
+        ready.write("ready\n")
+    pyatspi.Registry.start()
+    if not items:
+        sys.exit(f"no menu item took the focus within {seconds} seconds")
+    print("\n".join(items))
+
+
 args = sys.argv[1:]
-if args[0] == "--presses":
+if args[0] == "--menu":
+    menu_items(*args[1:])
+elif args[0] == "--presses":
     app = find_application(args[1], 10)
     if app is None:
         sys.exit(f"no application {args[1]!r} on the accessibility bus")
