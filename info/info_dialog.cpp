@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -30,7 +31,10 @@ const QColor versionNavy(0, 0, 128);
 } // namespace
 
 InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // No minimise or maximise button; the close function lets mutter and KWin on X11
+    // take Alt+F4 for "Zurück", and their close button, where drawn, does the same.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       openPage(std::move(openPage)) {
     setObjectName(QStringLiteral("info"));
     setWindowTitle(QStringLiteral("Informationen"));
@@ -81,6 +85,32 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     email->raise();
 
     connect(backButton, &QPushButton::clicked, this, &InfoDialog::hide);
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The calculator behind the window takes the focus while the window is shown: KWin
+    // on Wayland minimises the window at its title bar's button (no Wayland client can
+    // take that button away) and activates the calculator, which would then take no
+    // input behind a window no one sees. A window manager activates a modal window
+    // when its blocked parent is clicked; so does this. Qt 6.4 cannot ask a Wayland
+    // compositor to activate a window, so there the window is shown anew, which KWin
+    // activates, unminimised.
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        QMetaObject::invokeMethod(this, &InfoDialog::comeToFront, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void InfoDialog::comeToFront() {
+    if (!isVisible() || isActiveWindow())
+        return;
+    if (QGuiApplication::platformName() == u"wayland") {
+        hide();
+        open();
+    } else {
+        activateWindow();
+    }
 }
 
 void InfoDialog::addContactLine(ContactLine* line) {
@@ -104,6 +134,13 @@ void InfoDialog::showEvent(QShowEvent* event) {
 }
 
 void InfoDialog::changeEvent(QEvent* event) {
+    // A window manager that minimises the window although it asks for no such button
+    // would leave the calculator blocked behind a window no one sees: it goes as
+    // "Zurück" makes it go, and comes back unminimised.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        hide();
+    }
     // A new desktop theme arrives as a palette change.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         applyColors();

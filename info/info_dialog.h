@@ -22,10 +22,13 @@ public slots:
     void openWebSite();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Brings the shown window back in front of the calculator it blocks.
+    void comeToFront();
     // Makes `line` open the web site when clicked.
     void addContactLine(ContactLine* line);
     // The menu colour as background, and the web address and version in their own

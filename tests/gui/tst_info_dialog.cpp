@@ -61,6 +61,7 @@ private slots:
     void clickAndToolTipAt();
     void textsFitTheirLabels();
     void onlyTheButtonTakesFocus();
+    void cannotBeLeftMinimised();
     void calculatorShowsItModallyAndKeepsIt();
     void doubleClickOpensOnePage();
     void contactLinesAreLinksAScreenReaderPresses();
@@ -204,6 +205,21 @@ void TestInfoDialog::onlyTheButtonTakesFocus() {
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
     }
     QVERIFY(backButton(window.get())->focusPolicy() & Qt::TabFocus);
+}
+
+// No minimise button asked for; a window manager that minimises the window anyway gets
+// it hidden as "Zurück" hides it, so the calculator is not left blocked behind a window
+// no one sees, and the next showing is a normal one.
+void TestInfoDialog::cannotBeLeftMinimised() {
+    QVERIFY(showAlone());
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    QCOMPARE(window->windowFlags() & buttons, Qt::WindowCloseButtonHint);
+    window->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!window->isVisible());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!window->isMinimized());
 }
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
