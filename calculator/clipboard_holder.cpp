@@ -85,8 +85,9 @@ void leaveAccessibilityRegistry() {
     plug << bus.baseService() << QDBusObjectPath("/org/a11y/atspi/accessible/root");
     plug.endStructure();
     QDBusMessage unembed = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root"),
-        QStringLiteral("org.a11y.atspi.Socket"), QStringLiteral("Unembed"));
+        QStringLiteral("org.a11y.atspi.Registry"),
+        QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("org.a11y.atspi.Socket"),
+        QStringLiteral("Unembed"));
     unembed << QVariant::fromValue(plug);
     bus.send(unembed);
 }
