@@ -24,6 +24,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -40,4 +41,8 @@ private:
     QPushButton* backButton = nullptr; // zu
     ContactLine* webLabel = nullptr;
     bool loaded = false;
+    // Whether the last input to the window's controls came from the keyboard, and so
+    // whether the calculator shows its focus ring once it is active again.
+    bool keyboardInUse = false;
+    bool returnByKeyboard = false;
 };
