@@ -4,6 +4,7 @@
 #include "common/desktop_platform.h"
 #include "common/fatal.h"
 #include "common/memory_reuse.h"
+#include "common/qt_texts.h"
 #include "help/show_help.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
     if (gtkBridgeKeptOut)
         qunsetenv("NO_AT_BRIDGE");
     qInstallMessageHandler(defaultHandler);
+    installGermanQtTexts(app);
 
     QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.

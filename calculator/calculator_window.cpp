@@ -75,7 +75,12 @@ int CalculatorWindow::currentYear() {
 
 CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
                                    const QLocale& locale, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A title and the close function, nothing more: no minimise or maximise button. A
+    // window manager that honours the window's wishes (mutter, KWin on X11) allows its
+    // close shortcut, Alt+F4, only to a window that may be closed, and then draws a close
+    // button too; mutter draws no other.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
       locale(locale),
       unreadableDescription(QStringLiteral("Nicht als Zahl lesbar. ") + readableForms(locale)) {
@@ -192,8 +197,8 @@ void CalculatorWindow::skipShapingInFields() {
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {
-    // The window has no close button; a window manager's close shortcut ends the
-    // program like "OK".
+    // The title bar's close button, where drawn, and the window manager's close
+    // shortcut end the program like "OK".
     event->accept();
     endProgram();
 }

@@ -6,6 +6,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -67,6 +71,27 @@ private:
     xcb_atom_t atom = XCB_ATOM_NONE;
 };
 
+// Screen readers list every application that Qt's accessibility bridge has announced to
+// the accessibility registry, for as long as its connection lasts: the holder would stay
+// an application "brutto-netto-rechner" without a visible window. The registry is asked
+// to drop it, as it does when an application ends. The bridge keeps its connection, which
+// Qt names "a11y", and with it the holder's clipboard; without one, nothing was announced.
+void leaveAccessibilityRegistry() {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    QDBusArgument plug;
+    plug.beginStructure();
+    plug << bus.baseService() << QDBusObjectPath("/org/a11y/atspi/accessible/root");
+    plug.endStructure();
+    QDBusMessage unembed = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.atspi.Registry"),
+        QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("org.a11y.atspi.Socket"),
+        QStringLiteral("Unembed"));
+    unembed << QVariant::fromValue(plug);
+    bus.send(unembed);
+}
+
 } // namespace
 
 Result<> copyAndEnd(const QString& text) {
@@ -87,6 +112,7 @@ Result<> copyAndEnd(const QString& text) {
     }
     // No window is left, and none must end the program behind our back.
     QApplication::setQuitOnLastWindowClosed(false);
+    leaveAccessibilityRegistry();
     returnFreedMemory();
 
     // The holder ends as soon as it no longer holds the clipboard. The watch starts

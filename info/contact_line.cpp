@@ -1,8 +1,11 @@
 #include "info/contact_line.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <utility>
 
 namespace {
@@ -49,6 +52,35 @@ QAccessibleInterface* accessibleContactLine(const QString& className, QObject* o
 ContactLine::ContactLine(QWidget* parent) : QLabel(parent) {
     // Qt keeps a factory once, however often it is installed.
     QAccessible::installFactory(accessibleContactLine);
+    // By Tab only: a click opens the site and leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ContactLine::keyPressEvent(QKeyEvent* event) {
+    // Enter on the keypad carries the keypad modifier; a key held down opens one page.
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (opens && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            emit clicked();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ContactLine::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    // A label draws no focus ring of its own. The style draws it where the focus came
+    // by keyboard, as it does for a button.
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect ring;
+    ring.initFrom(this);
+    ring.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, ring);
 }
 
 void ContactLine::mousePressEvent(QMouseEvent* event) {

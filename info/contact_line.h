@@ -3,9 +3,10 @@
 #include <QLabel>
 
 // A line of the maker's contact details that opens the web site: a label that
-// clicks like a link. A double click counts once, as a single click would, and the
-// line never takes the keyboard focus. Screen readers see it as a link, read by its
-// text, whose press action clicks it.
+// clicks like a link, under a pointing hand. A double click counts once, as a single
+// click would, and a click leaves the keyboard focus where it is. Tab brings the focus
+// to it (with a focus ring), and Enter or Space then opens the site. Screen readers see
+// it as a link, read by its text, whose press action clicks it.
 class ContactLine : public QLabel {
     Q_OBJECT
 public:
@@ -16,6 +17,8 @@ signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -22,10 +22,14 @@ public slots:
     void openWebSite();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Brings the shown window back in front of the calculator it blocks.
+    void comeToFront();
     // Makes `line` open the web site when clicked.
     void addContactLine(ContactLine* line);
     // The menu colour as background, and the web address and version in their own
@@ -37,4 +41,8 @@ private:
     QPushButton* backButton = nullptr; // zu
     ContactLine* webLabel = nullptr;
     bool loaded = false;
+    // Whether the last input to the window's controls came from the keyboard, and so
+    // whether the calculator shows its focus ring once it is active again.
+    bool keyboardInUse = false;
+    bool returnByKeyboard = false;
 };

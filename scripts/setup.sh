@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Build and runtime.
+# Build and runtime; qt6-translations-l10n makes Qt's own texts (context menus,
+# standard buttons) German.
 pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libgmp-dev
-            libxcb1-dev fonts-liberation qt6-wayland)
+            libxcb1-dev fonts-liberation qt6-wayland qt6-translations-l10n)
 # The help page's GIFs: Qt draws them, ImageMagick writes them (Qt has no GIF writer).
 pkgs_build+=(imagemagick)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.

@@ -73,7 +73,7 @@ dialog | Informationen |  |
   separator |  |  | 
   label | Tel: |  | 
   link | 030 23125 471 |  | 
-  link | Fax |  | 
+  link | Leere Faxzeile |  | 
   label | e-Mail: |  | 
   label | Internet: |  | 
   link | www.tovrik.example |  | 

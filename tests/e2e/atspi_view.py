@@ -28,6 +28,14 @@ accessible name) it then presses that button and prints the controls of the wind
 that opens. Run it on a session bus of its own (dbus-run-session):
 
     atspi_view.py --places PROGRAM APPLICATION_NAME [BUTTON]
+
+With --menus, prints the names of the items of each popup menu one of whose items
+takes the focus, one a line and the menu closed by a line "--", until COUNT menus or
+SECONDS have passed. Qt leaves open menus out of the application's windows, so they
+are found by their events. It writes "ready" to READY_FILE once it listens; start it
+before the application, which learns at its start which events anyone listens to:
+
+    atspi_view.py --menus SECONDS COUNT READY_FILE
 """
 import os
 import subprocess
@@ -189,8 +197,38 @@ def places(program, name, button=None):
                 process.wait()
 
 
+def menu_items(seconds, count, ready_file):
+    seen = []
+
+    def on_focus(event):
+        source = event.source
+        if event.detail1 != 1 or source is None or source.getRoleName() != "menu item":
+            return
+        menu = source.parent
+        if any(menu == earlier for earlier in seen):
+            return
+        seen.append(menu)
+        for child in menu:
+            if child is not None and child.getRoleName() == "menu item":
+                print(child.name)
+        print("--", flush=True)
+        if len(seen) == int(count):
+            pyatspi.Registry.stop()
+
+    from gi.repository import GLib
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    with open(ready_file, "w") as ready:
+        ready.write("ready\n")
+    pyatspi.Registry.start()
+    if len(seen) < int(count):
+        sys.exit(f"{len(seen)} of {count} menus took the focus within {seconds} seconds")
+
+
 args = sys.argv[1:]
-if args[0] == "--presses":
+if args[0] == "--menus":
+    menu_items(*args[1:])
+elif args[0] == "--presses":
     app = find_application(args[1], 10)
     if app is None:
         sys.exit(f"no application {args[1]!r} on the accessibility bus")

@@ -57,7 +57,9 @@ set_clipboard "119"
 open_calculator de_DE.UTF-8
 press "$WID" brutto 3
 wait_window_count "$APP_PID" 2 || fail "the context menu did not open"
-xdotool key p
+# In an empty field with text on the clipboard, "Einfügen" is the one item the menu
+# enables, so the first Down selects it.
+xdotool key Down Return
 wait_window_count "$APP_PID" 1 || fail "the context menu stayed open"
 copy_and_check "$WID" Command2 "100,00"
 pass "a context-menu paste updates the other fields"

@@ -15,7 +15,7 @@ deb=$(ls "$WORK"/pkg/${PKG}_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 suggests=$(dpkg-deb -f "$deb" Suggests)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 # A whole browser for an optional nicety would be installed by apt's default with

@@ -88,8 +88,11 @@ import sys, pyatspi
 print(sum(1 for a in pyatspi.Registry.getDesktop(0) if a is not None and a.get_process_id() == int(sys.argv[1])))' "$1"
 }
 
+no_application_of() { [ "$(applications_of "$1")" = 0 ]; }
+
 # The typing, the keyboard copy, the clipboard after the window has gone, its holder
-# ending when another program copies, and one application for screen readers.
+# unseen by screen readers and ending when another program copies, and one application
+# for screen readers while the window shows.
 check_calculator() {
     wait_until 10 amounts_are / || fail "screen readers do not see the calculator: $($VIEW brutto-netto-rechner 1 2>&1 | head -n 3)"
     [ "$(applications_of "$APP_PID")" = 1 ] ||
@@ -105,6 +108,9 @@ check_calculator() {
     [ "$got" = "100,00" ] || fail "wl-paste read '$got', expected 100,00"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before anyone else took the clipboard"
     pass "Tab x5, Space: the window went, wl-paste reads 100,00"
+    wait_until 5 no_application_of "$APP_PID" ||
+        fail "screen readers still see $(applications_of "$APP_PID") application(s) of the clipboard's holder"
+    pass "the clipboard's holder is no application for screen readers"
     printf 'other' | WAYLAND_DISPLAY=$SOCKET wl-copy --foreground &
     PIDS+=($!)
     wait_exit "$APP_PID" 5 || fail "the program still holds the clipboard after wl-copy"

@@ -3,6 +3,18 @@
 # on the screen and modal over the calculator; Alt+Z and "Zurück" hide it again.
 source "$E2E_LIB"
 start_x
+# The web site goes to a stand-in browser, which notes each page it is asked for.
+LOGS=$WORK/logs
+mkdir -p "$WORK/bin" "$LOGS" "$WORK/home"
+install -m 755 "$E2E_DIR/stand_in_browser.py" "$WORK/bin/browser"
+export HOME=$WORK/home XDG_CACHE_HOME=$WORK/home/.cache BNR_BROWSER=$WORK/bin/browser
+export STAND_IN_LOG=$LOGS/browser.log
+# A stand-in is no child of ours: found by its profile folder.
+end_stand_ins() {
+    local pid
+    for pid in $(pgrep -f -- "--user-data-dir=$WORK/"); do kill -9 "$pid" 2>/dev/null || true; done
+}
+trap 'status=$?; set +e; end_stand_ins; (exit $status); cleanup' EXIT
 start_app
 calc=$(wait_window "$TITLE") || fail "calculator did not appear"
 
@@ -36,6 +48,19 @@ geometry "$win"
 press "$win" zu # "Zurück"
 wait_window_gone "$INFO_TITLE" || fail "Zurück did not hide the window"
 pass "window comes back as it was; Zurück hides it"
+
+# By keyboard alone: Tab from "Zurück" goes to the maker's name, and Enter there opens
+# the web site; Escape then returns.
+press "$calc" Command4
+win=$(wait_window "$INFO_TITLE") || fail "information window did not come back"
+focus_window "$win"
+xdotool key Tab Return
+wait_until 10 grep -q 'tovrik' "$LOGS/browser.log" ||
+    fail "Tab, Enter opened no web site: $(cat "$LOGS/browser.log" 2>/dev/null)"
+focus_window "$win"
+xdotool key Escape
+wait_window_gone "$INFO_TITLE" || fail "Escape did not hide the window"
+pass "Tab, Enter on a contact line opens the web site; Escape returns"
 
 press "$calc" Command1 # "OK" works again
 wait_exit "$APP_PID" || fail "the calculator takes no input after the window has gone"

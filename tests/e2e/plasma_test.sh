@@ -24,5 +24,37 @@ icon_shown() { [ "$(navy_pixels)" -gt 100 ]; }
 wait_until 5 icon_shown || fail "KWin shows no icon in the title bar ($(navy_pixels) navy pixels)"
 pass "KWin shows the program's icon"
 
+# KWin draws a minimise button on the information window, which no Wayland client can
+# take away. Minimised as that button does it, the window comes back at once, and
+# Alt+Z then returns to a calculator that takes keys (check_calculator types into it).
+# Runs the JavaScript $2 in KWin under the name $1, which no other script may have had
+# (KWin loads a name once); what it prints goes to KWin's log.
+kwin_script() {
+    printf '%s' "$2" >"$WORK/$1.js"
+    gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$WORK/$1.js" "$1" >/dev/null &&
+        gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+            --method org.kde.kwin.Scripting.start >/dev/null
+}
+# The information window's states as KWin sees them ("shown", "minimised"), one a line.
+info_states() {
+    local id=s${EPOCHREALTIME/[.,]/}
+    kwin_script "$id" "workspace.clientList().forEach(function (c) {
+        if (c.caption == '$INFO_TITLE') print('[$id:' + (c.minimized ? 'minimised' : 'shown') + ']'); });
+        print('[$id:end]');" || return 1
+    wait_until 5 grep -q "\[$id:end\]" "$WORK/compositor.log" || return 1
+    grep -o "\[$id:[a-z]*\]" "$WORK/compositor.log" | grep -v end | sed 's/.*:\(.*\)]/\1/'
+}
+info_states_are() { [ "$(info_states | paste -sd' ')" = "$1" ]; }
+$VIEW --object brutto-netto-rechner "push button" "Wer macht so etwas? Informationen zum Hersteller" press >/dev/null ||
+    fail "could not press Wer macht so etwas?"
+wait_until 10 info_states_are shown || fail "the information window did not appear: $(info_states)"
+kwin_script minimise "workspace.clientList().forEach(function (c) { if (c.caption == '$INFO_TITLE') c.minimized = true; });" ||
+    fail "KWin ran no script"
+wait_until 10 info_states_are shown || fail "the minimised information window stays away: $(info_states)"
+type_keys key alt+z
+wait_until 10 info_states_are "" || fail "Alt+Z left the information window: $(info_states)"
+pass "the information window minimised by KWin comes back; Alt+Z returns to the calculator"
+
 check_calculator
 check_help

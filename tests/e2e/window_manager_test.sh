@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Under a window manager that draws a close button although the window asks for none
-# (openbox does), that button ends the program like "OK": no window left, exit
-# status 0, the clipboard untouched. So does the window manager's Alt+F4.
+# Under an X11 window manager (openbox) the title bar's close button ends the program
+# like "OK": no window left, exit status 0, the clipboard untouched. So does the window
+# manager's Alt+F4. A minimised information window leaves no blocked calculator behind.
 source "$E2E_LIB"
 TITLE="Tovrik's Brutto-Netto-Rechner"
 start_x
@@ -52,3 +52,15 @@ ended_like_ok "close button"
 start_framed
 xdotool key alt+F4
 ended_like_ok "Alt+F4"
+
+# openbox offers to minimise the information window although it asks for no such
+# button. Minimised, it goes as "Zurück" makes it go, and the calculator takes clicks.
+start_framed
+press "$WID" Command4
+IW=$(wait_window "$INFO_TITLE") || fail "the information window did not appear"
+xdotool windowminimize "$IW"
+wait_window_gone "$INFO_TITLE" 5 || fail "the minimised information window is still mapped"
+wait_until 5 window_shown "$TITLE" || fail "the calculator went with it"
+press "$WID" Command1
+wait_exit "$APP_PID" 5 || fail "behind the minimised information window the calculator takes no click"
+pass "the information window minimised by openbox returns to a calculator that takes clicks"

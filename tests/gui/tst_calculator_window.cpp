@@ -154,7 +154,11 @@ void TestCalculatorWindow::startUp() {
         QVERIFY(e->text().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
     QCOMPARE(window->size(), QSize(256, 162));
-    QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
+    // A title and the close function (the close shortcut), no other button. (Qt adds
+    // the window menu to any window with a button.)
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    QCOMPARE(window->windowFlags() & buttons, Qt::WindowCloseButtonHint);
 }
 
 void TestCalculatorWindow::typedKeysRecalculate_data() {

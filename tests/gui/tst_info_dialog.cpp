@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,7 +61,12 @@ private slots:
     void clickAndToolTipAt_data();
     void clickAndToolTipAt();
     void textsFitTheirLabels();
-    void onlyTheButtonTakesFocus();
+    void focusGoesFromZurueckThroughTheContactLines();
+    void keyOnAContactLine_data();
+    void keyOnAContactLine();
+    void closedByKeyboardTheCalculatorShowsItsFocus_data();
+    void closedByKeyboardTheCalculatorShowsItsFocus();
+    void cannotBeLeftMinimised();
     void calculatorShowsItModallyAndKeepsIt();
     void doubleClickOpensOnePage();
     void contactLinesAreLinksAScreenReaderPresses();
@@ -197,13 +203,121 @@ void TestInfoDialog::textsFitTheirLabels() {
             backButton(window.get())->width());
 }
 
-void TestInfoDialog::onlyTheButtonTakesFocus() {
+// "Zurück" has the focus when the window shows; Tab then goes through the contact lines
+// from the top and back to "Zurück". Nothing else takes the focus, and a contact line
+// shows a pointing hand.
+void TestInfoDialog::focusGoesFromZurueckThroughTheContactLines() {
     QVERIFY(showAlone());
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w != backButton(window.get()))
-            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), backButton(window.get()));
+    QStringList order;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
     }
-    QVERIFY(backButton(window.get())->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(order, (QStringList{u"Label1_0"_qs, u"Label1_1"_qs, u"Label1_2"_qs, u"Label1_3"_qs,
+                                 u"Label1_4"_qs, u"Label1_6"_qs, u"zu"_qs}));
+    const QList<ContactLine*> lines = contactLines(window.get());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool line = lines.contains(w);
+        if (!line && w != backButton(window.get()))
+            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+        QCOMPARE(w->cursor().shape(), line ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    // A click opens the site and leaves the focus where it was.
+    QTest::mouseClick(lines[0], Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(QApplication::focusWidget(), backButton(window.get()));
+}
+
+void TestInfoDialog::keyOnAContactLine_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("opensPage");
+    QTest::newRow("Enter opens") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("keypad Enter opens")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << true;
+    QTest::newRow("Space opens") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("Enter held down opens no second page")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true << false;
+    QTest::newRow("Ctrl+Enter does not open")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << false;
+    QTest::newRow("a letter does not open")
+        << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << false;
+}
+
+// On every contact line, the empty fax line too.
+void TestInfoDialog::keyOnAContactLine() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, opensPage);
+    QVERIFY(showAlone());
+    for (ContactLine* line : contactLines(window.get())) {
+        calls.clear();
+        line->setFocus(Qt::TabFocusReason);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(line, &press);
+        QCOMPARE(calls.size(), size_t(opensPage ? 1 : 0));
+        if (opensPage) {
+            QCOMPARE(calls[0].target, MakerTexts::webUrl.toString());
+            QCOMPARE(calls[0].kind, PageWindow::WithBars);
+        }
+        QVERIFY2(window->isVisible(), qPrintable(line->objectName()));
+    }
+}
+
+// Closed by a key, the window leaves the calculator showing where its focus is, as after
+// Tab, although the window was opened with the mouse.
+void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("Alt+Z: ring") << u"alt+z"_qs << true;
+    QTest::newRow("Escape: ring") << u"escape"_qs << true;
+    QTest::newRow("Space on Zurück: ring") << u"space"_qs << true;
+    QTest::newRow("a click on Zurück: no ring") << u"click"_qs << false;
+}
+
+void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus() {
+    QFETCH(QString, how);
+    QFETCH(bool, ring);
+    CalculatorWindow calculator([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+    calculator.prepare();
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    auto* infoButton = calculator.findChild<QPushButton*>(QStringLiteral("Command4"));
+    QTest::mouseClick(infoButton, Qt::LeftButton);
+    auto* shown = calculator.findChild<InfoDialog*>();
+    QVERIFY(shown && QTest::qWaitForWindowActive(shown));
+    QVERIFY(!calculator.testAttribute(Qt::WA_KeyboardFocusChange));
+    QPushButton* back = backButton(shown);
+    if (how == u"alt+z")
+        QTest::keyClick(back, Qt::Key_Z, Qt::AltModifier);
+    else if (how == u"escape")
+        QTest::keyClick(back, Qt::Key_Escape);
+    else if (how == u"space")
+        QTest::keyClick(back, Qt::Key_Space);
+    else
+        QTest::mouseClick(back, Qt::LeftButton);
+    QTRY_VERIFY(!shown->isVisible());
+    QTRY_VERIFY(calculator.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), infoButton);
+    QCOMPARE(calculator.testAttribute(Qt::WA_KeyboardFocusChange), ring);
+}
+
+// No minimise button asked for; a window manager that minimises the window anyway gets
+// it hidden as "Zurück" hides it, so the calculator is not left blocked behind a window
+// no one sees, and the next showing is a normal one.
+void TestInfoDialog::cannotBeLeftMinimised() {
+    QVERIFY(showAlone());
+    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    QCOMPARE(window->windowFlags() & buttons, Qt::WindowCloseButtonHint);
+    window->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!window->isVisible());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!window->isMinimized());
 }
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
@@ -295,7 +409,7 @@ void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
     backButton(window.get())->setFocus();
     const QStringList names{MakerTexts::name.toString(), MakerTexts::street.toString(),
                             MakerTexts::town.toString(), MakerTexts::phone.toString(),
-                            QStringLiteral("Fax"),       MakerTexts::webDisplayed.toString()};
+                            u"Leere Faxzeile"_qs,        MakerTexts::webDisplayed.toString()};
     const QList<ContactLine*> lines = contactLines(window.get());
     QCOMPARE(lines.size(), names.size());
     const QStringList objectNames{QStringLiteral("Label1_0"), QStringLiteral("Label1_1"),
@@ -308,7 +422,7 @@ void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
         QVERIFY(link);
         QCOMPARE(link->role(), QAccessible::Link);
         QCOMPARE(link->text(QAccessible::Name), names[i]);
-        QVERIFY(!link->state().focusable);
+        QVERIFY(link->state().focusable);
         QAccessibleActionInterface* actions = link->actionInterface();
         QVERIFY(actions);
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
