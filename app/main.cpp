@@ -1,10 +1,10 @@
+#include "app/desktop_platform.h"
+#include "app/qt_texts.h"
 #include "browser/page_shower.h"
 #include "calculator/calculator_window.h"
-#include "common/control_table.h"
-#include "common/desktop_platform.h"
-#include "common/fatal.h"
 #include "common/memory_reuse.h"
-#include "common/qt_texts.h"
+#include "common/program_end.h"
+#include "common/window_fonts.h"
 #include "help/show_help.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "resources/brutto-netto-rechner.xpm"
+#include "brutto-netto-rechner.xpm"
 
 namespace {
 
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     };
 
     {
-        const ControlTable::RegularFontAsDefault font;
+        const RegularFontAsDefault font;
         window.emplace(
             &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
     }

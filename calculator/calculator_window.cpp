@@ -7,9 +7,10 @@
 #include "calculator/numbers.h"
 #include "calculator/palette_watch.h"
 #include "common/control_table.h"
-#include "common/fatal.h"
 #include "common/maker_texts.h"
+#include "common/program_end.h"
 #include "common/readable_colors.h"
+#include "common/window_fonts.h"
 #include "info/info_dialog.h"
 
 #include <QAccessibleWidget>
@@ -115,7 +116,7 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     QLabel* percentSign = table.label(u"Label2", u"%", {2400, 2040, 255, 375}, u"Prozent");
     okButton = table.button(u"Command1", u"OK", {2880, 2040, 855, 375}, u"OK, Programm beenden");
 
-    percentSign->setFont(ControlTable::largeBoldFont());
+    percentSign->setFont(WindowFonts::largeBold());
     netCaption->setBuddy(netEdit);
     taxCaption->setBuddy(taxEdit);
     grossCaption->setBuddy(grossEdit);

@@ -1,7 +1,7 @@
 #include "calculator/clipboard_holder.h"
 
-#include "common/fatal.h"
 #include "common/memory_reuse.h"
+#include "common/program_end.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -1,10 +1,9 @@
 #include "common/control_table.h"
 
+#include "common/window_fonts.h"
+
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QComboBox>
-#include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,7 @@ namespace {
 // Qt presents a drawn line as a frame, which screen readers take for a window of its
 // own; it is a separator.
 QAccessibleInterface* accessibleLine(const QString& className, QObject* object) {
-    if (className != QLatin1String("QFrame"))
+    if (className != QLatin1String(QFrame::staticMetaObject.className()))
         return nullptr;
     auto* frame = static_cast<QFrame*>(object);
     if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
@@ -31,55 +30,11 @@ void liftLengthLimit(QLineEdit* edit) {
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-// Qt takes the desktop's new font at a theme change only while the program has never
-// set the application's font itself, which RegularFontAsDefault has to do. This takes
-// it in Qt's place, so message boxes and tooltips follow the desktop as before.
-class DesktopFontFollower : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ThemeChange) {
-            const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-            if (QApplication::font() != desktop)
-                QApplication::setFont(desktop);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 ControlTable::ControlTable(QWidget* window, int widthTwips, int heightTwips) : window(window) {
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    window->setFont(regularFont());
-}
-
-QFont ControlTable::regularFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont ControlTable::largeBoldFont() {
-    QFont font = regularFont();
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
-
-ControlTable::RegularFontAsDefault::RegularFontAsDefault() : userFont(QApplication::font()) {
-    QApplication::setFont(regularFont());
-    static DesktopFontFollower* follower = nullptr;
-    if (!follower) {
-        follower = new DesktopFontFollower(qApp);
-        qApp->installEventFilter(follower);
-    }
-}
-
-ControlTable::RegularFontAsDefault::~RegularFontAsDefault() {
-    QApplication::setFont(userFont);
+    window->setFont(WindowFonts::regular());
 }
 
 QPushButton* ControlTable::button(QStringView objectName, QStringView text, TwipsRect place,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QLabel>
 #include <QStringView>
 
@@ -32,7 +31,8 @@ constexpr int twipsToPixels(int twips) {
 // them and the window.
 class ControlTable {
 public:
-    // Gives `window` its fixed size and the regular font every control inherits.
+    // Gives `window` its fixed size and the regular font (WindowFonts) every control
+    // inherits.
     ControlTable(QWidget* window, int widthTwips, int heightTwips);
 
     QPushButton* button(QStringView objectName, QStringView text, TwipsRect place,
@@ -52,30 +52,6 @@ public:
     // A one-pixel horizontal line from (left, top) across `width`; its height is unused.
     // Screen readers see it as a separator.
     QFrame* line(QStringView objectName, TwipsRect place);
-
-    // The windows' fonts, as pixel sizes so that they do not depend on the screen's
-    // DPI setting: 8.25 and 9.75 points at 96 DPI, in the font the layout was
-    // measured with.
-    static QFont regularFont();
-    static QFont largeBoldFont();
-
-    // While it lives, the windows' regular font is the application's font. The controls
-    // take their window's font anyway, but a QLineEdit lays its empty text out in the
-    // application's font while it is made, before its own font applies: built under
-    // this, the fields never make Qt load the desktop's default font just for that
-    // (5 M instructions, 6 % of the start-up). The application's own font (message
-    // boxes, tooltips) is back when it ends, and from then on follows the desktop's
-    // font changes as it would have without this.
-    class RegularFontAsDefault {
-    public:
-        RegularFontAsDefault();
-        ~RegularFontAsDefault();
-        RegularFontAsDefault(const RegularFontAsDefault&) = delete;
-        RegularFontAsDefault& operator=(const RegularFontAsDefault&) = delete;
-
-    private:
-        QFont userFont;
-    };
 
 private:
     void setUpLabel(QLabel* label, QStringView objectName, QStringView text, TwipsRect place,

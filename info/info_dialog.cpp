@@ -3,6 +3,7 @@
 #include "common/control_table.h"
 #include "common/maker_texts.h"
 #include "common/readable_colors.h"
+#include "common/window_fonts.h"
 #include "info/contact_line.h"
 #include "info/version_text.h"
 
@@ -65,7 +66,7 @@ InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
     versionLabel = table.label(u"ver", {}, {960, 2160, 1815, 255});
     backButton = table.button(u"zu", u"&Zurück", {120, 2520, 2775, 375});
 
-    QFont bold = ControlTable::regularFont();
+    QFont bold = WindowFonts::regular();
     bold.setBold(true);
     town->setFont(bold);
     QFont link = bold;

@@ -9,7 +9,7 @@
 // are relative to PREFIX. The build turns the PNGs into the GIFs the page names.
 
 #include "calculator/calculator_window.h"
-#include "common/control_table.h"
+#include "common/window_fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +41,7 @@ constexpr int titleBarHeight = windowPictureSize.height() - 162 - border;
 QImage windowPicture(const QIcon& icon) {
     std::optional<CalculatorWindow> window;
     {
-        const ControlTable::RegularFontAsDefault font;
+        const RegularFontAsDefault font;
         window.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {},
                        QLocale(QLocale::German, QLocale::Germany));
     }
@@ -57,7 +57,7 @@ QImage windowPicture(const QIcon& icon) {
     QPainter painter(&picture);
     const QRect title(border, 0, picture.width() - 2 * border, titleBarHeight);
     icon.paint(&painter, QRect(title.left(), title.top() + (title.height() - 16) / 2, 16, 16));
-    QFont titleFont = ControlTable::regularFont();
+    QFont titleFont = WindowFonts::regular();
     titleFont.setBold(true);
     painter.setFont(titleFont);
     painter.setPen(palette.color(QPalette::HighlightedText));
@@ -87,7 +87,7 @@ QImage fileList(const QString& prefix, const QStringList& files) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setPen(Qt::black);
-    QFont font = ControlTable::regularFont();
+    QFont font = WindowFonts::regular();
     font.setPixelSize(rowHeight - 1);
     QFont folderFont = font;
     folderFont.setBold(true);
@@ -113,7 +113,7 @@ QImage launcher(const QIcon& icon) {
     QPainter painter(&picture);
     constexpr int iconSize = 32;
     icon.paint(&painter, QRect((launcherSize.width() - iconSize) / 2, 4, iconSize, iconSize));
-    painter.setFont(ControlTable::regularFont());
+    painter.setFont(WindowFonts::regular());
     painter.setPen(Qt::black);
     painter.drawText(QRect(0, 4 + iconSize + 4, launcherSize.width(), 20), Qt::AlignCenter,
                      QStringLiteral("Brutto-Netto-Rechner"));

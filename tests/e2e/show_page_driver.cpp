@@ -4,7 +4,7 @@
 // line on its input after each page but the last.
 //   show_page_driver [--step] <target> <bars: 0|1> [<target> <bars> ...]
 #include "browser/page_shower.h"
-#include "common/fatal.h"
+#include "common/program_end.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "calculator/calculator_window.h"
 
-#include "common/control_table.h"
 #include "common/readable_colors.h"
+#include "common/window_fonts.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -649,7 +649,7 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
     const auto shown = [](bool underItsOwnFont) {
         std::optional<CalculatorWindow> built;
         if (underItsOwnFont) {
-            const ControlTable::RegularFontAsDefault font;
+            const RegularFontAsDefault font;
             built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
         } else {
             built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
@@ -676,7 +676,7 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
 // desktop's new font.
 void TestCalculatorWindow::desktopFontFollowedAfterStartUp() {
     const QFont original = QApplication::font();
-    { const ControlTable::RegularFontAsDefault font; }
+    { const RegularFontAsDefault font; }
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     // The desktop's font before the change.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/qt_texts.h"
+#include "app/qt_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -5,18 +5,13 @@
 // The ways the program ends: here at once or with an error, and through copyAndEnd
 // (calculator/clipboard_holder.h) once another program holds the clipboard. Each
 // first takes every window away, so nothing is seen or runs after the user's last step.
-//
-// Error numbers in use:
-//   75   the help page cannot be written (path or file access error)
-//   429  the browser cannot be started
-//   521  the clipboard cannot be taken
-namespace FatalError {
-enum Number : int {
-    FileAccess = 75,
-    BrowserStart = 429,
-    Clipboard = 521,
+
+// The number the error box shows for each error the program cannot go on from.
+enum class FatalError {
+    FileAccess = 75,    // the help page cannot be written (path or file access error)
+    BrowserStart = 429, // the browser cannot be started
+    Clipboard = 521,    // the clipboard cannot be taken
 };
-}
 
 // Hides every top-level window; the first step of each way the program ends.
 void hideAllWindows();
@@ -27,4 +22,4 @@ void endProgram();
 // The one way the program reports an error it cannot go on from: a message box with
 // the error's number and description, then the end of the program with a non-zero
 // exit status. Nothing else in the program shows message boxes or calls exit.
-[[noreturn]] void fatalError(FatalError::Number number, const QString& description);
+[[noreturn]] void fatalError(FatalError number, const QString& description);

@@ -1,4 +1,4 @@
-#include "common/fatal.h"
+#include "common/program_end.h"
 
 #include "common/maker_texts.h"
 
@@ -20,13 +20,14 @@ void endProgram() {
     QCoreApplication::exit(0);
 }
 
-void fatalError(FatalError::Number number, const QString& description) {
+void fatalError(FatalError number, const QString& description) {
     // Windows of ours may be half built or waiting on something; take them away so
     // the message stands alone and nothing runs after it.
     hideAllWindows();
-    QMessageBox box(QMessageBox::Critical, MakerTexts::programName.toString(),
-                    QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(number).arg(description),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Critical, MakerTexts::programName.toString(),
+        QStringLiteral("Laufzeitfehler '%1':\n\n%2").arg(static_cast<int>(number)).arg(description),
+        QMessageBox::Ok);
     box.setObjectName(QStringLiteral("fatalError"));
     box.exec();
     std::exit(EXIT_FAILURE);

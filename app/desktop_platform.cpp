@@ -1,4 +1,4 @@
-#include "common/desktop_platform.h"
+#include "app/desktop_platform.h"
 
 #include <QByteArrayList>
 #include <QFileInfo>
