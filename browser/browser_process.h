@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/fd.h"
+#include "common/result.h"
 
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Our ends of the DevTools pipe: commands go to the browser's fd 3, replies come from its
 // fd 4. Both are close-on-exec and non-blocking.
@@ -15,11 +18,17 @@ struct BrowserPipe {
     int processGroup = 0;
 };
 
-// Starts `program` with `args` as a browser that outlives us: in a session of its own, not
-// our child (nothing to reap later), stdin and output on /dev/null. It also holds copies of
-// our ends as fds 5 and 6, so closing ours never looks like end-of-file to it; otherwise it
-// would quit as soon as we let go. Returns 0, or the errno of why it could not start.
-int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe);
+// Our environment as it stands, "NAME=value" each: what a program we start gets unless
+// told otherwise.
+QByteArrayList currentEnvironment();
+
+// Starts `program` with `args` and `environment` as a browser that outlives us: in a
+// session of its own, not our child (nothing to reap later), stdin and output on
+// /dev/null. It also holds copies of our ends as fds 5 and 6, so closing ours never looks
+// like end-of-file to it; otherwise it would quit as soon as we let go. Fails with the
+// reason when it could not be started with its pipe.
+Result<> startBrowser(const QString& program, const QByteArrayList& args,
+                      const QByteArrayList& environment, BrowserPipe* pipe);
 
 // Writes all of `bytes`; false when the browser is gone or does not read. Never raises
 // SIGPIPE.
@@ -34,21 +43,26 @@ bool browserPipeEnded(const BrowserPipe& pipe);
 // own or stopped making sense: it has nothing of the user's.
 void endBrowser(const BrowserPipe& pipe);
 
-// Starts `program` with `args` detached like the browser, without a pipe and without
-// waiting for it; returns 0 or an errno.
-int runDetached(const QString& program, const QByteArrayList& args);
+// Starts `program` with `args` and `environment` detached like the browser, without a
+// pipe and without waiting for it.
+Result<> runDetached(const QString& program, const QByteArrayList& args,
+                     const QByteArrayList& environment);
 
 // A program started to hand a page over and end, such as the desktop's opener: our child,
-// with a pidfd that becomes readable once it has ended.
+// with a pidfd that becomes readable once it has ended. Where the kernel gives no pidfd
+// (before Linux 5.3, or a seccomp filter refusing pidfd_open) `ended` stays closed, and
+// only asking (handOverStatus) tells whether it has ended.
 struct HandOver {
     int pid = 0;
     Fd ended{};
 };
 
-// Starts `program` with `args` like the browser (its own session, stdin and output on
-// /dev/null), but as our child, so that its exit status can be read. Returns 0, or the
-// errno of why it could not start.
-int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver);
+// Starts `program` with `args` and `environment` like the browser (its own session,
+// stdin and output on /dev/null), but as our child, so that its exit status can be read.
+// Fails with the reason when it could not be started.
+Result<> startHandOver(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment, HandOver* handOver);
 
-// Its wait status, once `ended` is readable; reaps it and closes `ended`.
-int handOverStatus(HandOver* handOver);
+// Its wait status once it has ended, which reaps it and closes `ended`; nothing while
+// it runs; the reason when it cannot be asked after. Never waits.
+Result<std::optional<int>> handOverStatus(HandOver* handOver);

@@ -22,9 +22,8 @@ QPoint cascade(int window) {
     return {step, step};
 }
 
-Failure cannotStart(const QString& program, int error) {
-    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                .arg(program, qt_error_string(error))};
+Failure cannotStart(const QString& program, const QString& reason) {
+    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
 }
 
 } // namespace
@@ -40,7 +39,20 @@ PageShower::~PageShower() {
 }
 
 void PageShower::show(const QString& target, PageWindow window, Done done) {
-    requests.request({target, window, std::move(done)});
+    if (!lettingGo)
+        requests.request({target, window, std::move(done)});
+}
+
+void PageShower::letGo() {
+    lettingGo = true;
+    requests.dropWaiting();
+    current = {};
+    // Within its own report the wait has already let go of itself.
+    delete pageWait.data();
+    session.reset();
+    // The claim stays until the program has gone: a browser just started may not yet
+    // hold the profile's lock itself.
+    forget();
 }
 
 void PageShower::beginRequest(const PageRequests::Request& request) {
@@ -76,8 +88,9 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
         DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
         browser.appTargets, browser.lastId);
     const auto rerun = [this, url] {
-        return runDetached(browser.program,
-                           rerunArguments(browser.profile, url, settings.asRoot)) == 0;
+        return runDetached(browser.program, rerunArguments(browser.profile, url, settings.asRoot),
+                           environment())
+            .ok();
     };
     wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
         if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))
@@ -98,13 +111,13 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     }
     browser.profile = claimedProfile->path();
 
-    const int error = startBrowser(
+    const Result<> started = startBrowser(
         browser.program,
         browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer),
-        &browser.pipe);
-    if (error != 0) {
+        environment(), &browser.pipe);
+    if (!started) {
         browser.pipe = {};
-        finish(cannotStart(browser.program, error));
+        finish(cannotStart(browser.program, started.reason()));
         return;
     }
     wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
@@ -207,8 +220,8 @@ void PageShower::handOver(const QUrl& url) {
     const BrowserChoice& choice = *browserChoice;
     const QByteArrayList args = handOverArguments(choice.way, url);
     if (choice.way == BrowserChoice::Way::NewWindow) {
-        if (const int error = runDetached(choice.program, args))
-            finish(cannotStart(choice.program, error));
+        if (const Result<> started = runDetached(choice.program, args, environment()); !started)
+            finish(cannotStart(choice.program, started.reason()));
         else
             finish(PageShown::HandedOver);
         return;
@@ -222,22 +235,27 @@ void PageShower::handOver(const QUrl& url) {
         return;
     }
     HandOver opener;
-    if (const int error = startHandOver(choice.program, args, &opener)) {
-        finish(Failure{
-            noBrowser +
-            QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(qt_error_string(error))});
+    if (const Result<> started = startHandOver(choice.program, args, environment(), &opener);
+        !started) {
+        finish(
+            Failure{noBrowser +
+                    QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(started.reason())});
         return;
     }
     const QPointer<PageShower> self(this);
-    waitForHandOver(
-        std::move(opener), settings.handOverDeadline, [self, noBrowser](std::optional<int> status) {
-            if (!self)
-                return;
-            // Still running, it is showing the page.
-            const Result<> handedOver = status ? openerResult(*status) : Result<>();
-            self->finish(handedOver ? PageOutcome(PageShown::HandedOver)
-                                    : PageOutcome(Failure{noBrowser + handedOver.reason()}));
-        });
+    waitForHandOver(std::move(opener), settings.handOverDeadline,
+                    [self, noBrowser](const Result<std::optional<int>>& status) {
+                        if (!self)
+                            return;
+                        // Still running, it is showing the page.
+                        const Result<> handedOver =
+                            !status   ? Failure{QStringLiteral("xdg-open: %1").arg(status.reason())}
+                            : *status ? openerResult(**status)
+                                      : Result<>();
+                        self->finish(handedOver
+                                         ? PageOutcome(PageShown::HandedOver)
+                                         : PageOutcome(Failure{noBrowser + handedOver.reason()}));
+                    });
 }
 
 void PageShower::finish(const PageOutcome& outcome) {
@@ -249,6 +267,10 @@ void PageShower::finish(const PageOutcome& outcome) {
     if (done.done)
         done.done(outcome);
     requests.finished();
+}
+
+QByteArrayList PageShower::environment() const {
+    return settings.environment ? *settings.environment : currentEnvironment();
 }
 
 PageShower::Settings pageSettingsFromEnvironment() {

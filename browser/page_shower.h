@@ -53,6 +53,9 @@ public:
         // The session has an X server (Xwayland in a Wayland session): the browser is
         // then its client, so that it can be placed.
         bool xServer = false;
+        // What the programs started for pages get as their environment; unset, ours as
+        // it is at their start.
+        std::optional<QByteArrayList> environment;
     };
     using Done = std::function<void(const PageOutcome&)>;
 
@@ -63,6 +66,11 @@ public:
     // Pages open one at a time, in the order asked for; `done` may be told before this
     // returns.
     void show(const QString& target, PageWindow window, Done done = {});
+
+    // The program has ended for the user: pages asked for but not yet begun are dropped,
+    // a page loading is left to its browser, whose window stays, and nobody is told how
+    // either came out. Later pages are not shown. The same happens when this goes.
+    void letGo();
 
 private:
     // The browser of this run, once a page has started it. Later pages open their
@@ -93,6 +101,7 @@ private:
     void remember(PageWindow window);
     void forget();
     void finish(const PageOutcome& outcome);
+    QByteArrayList environment() const;
 
     Settings settings;
     std::optional<BrowserChoice> browserChoice;
@@ -104,6 +113,7 @@ private:
     // keeps the profile from others.
     std::optional<ProfileStore::Profile> claimedProfile;
     QPointer<PageWait> pageWait;
+    bool lettingGo = false;
 };
 
 // The settings of the real program: the browser found on PATH and the desktop's defaults,

@@ -117,6 +117,7 @@ class TestPageShower : public QObject {
 private slots:
     void init();
     void cleanup();
+    void lettingGoDropsWaitingPages();
     void outcome_data();
     void outcome();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
@@ -180,6 +181,27 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
     s.deadline = std::chrono::milliseconds(1500);
     s.handOverDeadline = std::chrono::milliseconds(500);
     return s;
+}
+
+// The program ends for the user ("Kopieren") while a page loads and another waits: the
+// loading one is left to its browser, the waiting one never begins, and nothing is told.
+void TestPageShower::lettingGoDropsWaitingPages() {
+    PageShower::Settings hanging = settings(QStringLiteral("hang"), {});
+    hanging.deadline = std::chrono::milliseconds(200);
+    PageShower pages(std::move(hanging));
+    int told = 0;
+    const auto tell = [&](const PageOutcome&) { ++told; };
+    pages.show(dir->filePath(QStringLiteral("a.htm")), PageWindow::WithBars, tell);
+    pages.show(dir->filePath(QStringLiteral("b.htm")), PageWindow::Plain, tell);
+    QTRY_COMPARE(fakes().size(), 1);
+    pages.letGo();
+    pages.show(dir->filePath(QStringLiteral("c.htm")), PageWindow::Plain, tell);
+    // Watched for twice the deadline: without letting go, the first page would fail and
+    // end its browser by then, and the second start another.
+    QTest::qWait(400);
+    QCOMPARE(told, 0);
+    QCOMPARE(fakes().size(), 1);
+    QVERIFY(running(fakes().first()));
 }
 
 void TestPageShower::outcome_data() {
