@@ -46,13 +46,7 @@ void PageShower::show(const QString& target, PageWindow window, Done done) {
 void PageShower::letGo() {
     lettingGo = true;
     requests.dropWaiting();
-    current = {};
-    // Within its own report the wait has already let go of itself.
-    delete pageWait.data();
-    session.reset();
-    // The claim stays until the program has gone: a browser just started may not yet
-    // hold the profile's lock itself.
-    forget();
+    current.done = {};
 }
 
 void PageShower::beginRequest(const PageRequests::Request& request) {
@@ -101,6 +95,11 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
 }
 
 void PageShower::showInFresh(const QUrl& url, PageWindow window) {
+    // The browser of earlier pages has gone since: nobody waits for the page any more.
+    if (lettingGo) {
+        finish(Failure{});
+        return;
+    }
     browser.program = browserChoice->program;
     claimedProfile = ProfileStore::claim(settings.profiles);
     if (!claimedProfile) {

@@ -67,9 +67,11 @@ public:
     // returns.
     void show(const QString& target, PageWindow window, Done done = {});
 
-    // The program has ended for the user: pages asked for but not yet begun are dropped,
-    // a page loading is left to its browser, whose window stays, and nobody is told how
-    // either came out. Later pages are not shown. The same happens when this goes.
+    // The program has ended for the user, and may live on as the clipboard's owner: pages
+    // asked for but not yet begun are dropped, and later ones are not shown. The page
+    // loading goes on loading in its window, and nobody is told how it came out; the wait
+    // for it goes on only to end a browser started for it that never shows it. When this
+    // goes, the same, without that wait.
     void letGo();
 
 private:

@@ -184,7 +184,8 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
 }
 
 // The program ends for the user ("Kopieren") while a page loads and another waits: the
-// loading one is left to its browser, the waiting one never begins, and nothing is told.
+// waiting one never begins, and nothing is told. The browser that never showed the first
+// page is still ended at its deadline.
 void TestPageShower::lettingGoDropsWaitingPages() {
     PageShower::Settings hanging = settings(QStringLiteral("hang"), {});
     hanging.deadline = std::chrono::milliseconds(200);
@@ -196,12 +197,11 @@ void TestPageShower::lettingGoDropsWaitingPages() {
     QTRY_COMPARE(fakes().size(), 1);
     pages.letGo();
     pages.show(dir->filePath(QStringLiteral("c.htm")), PageWindow::Plain, tell);
-    // Watched for twice the deadline: without letting go, the first page would fail and
-    // end its browser by then, and the second start another.
-    QTest::qWait(400);
-    QCOMPARE(told, 0);
+    QTRY_VERIFY(!running(fakes().first()));
+    // Without letting go, the second page would start a browser of its own right then.
+    QTest::qWait(300);
     QCOMPARE(fakes().size(), 1);
-    QVERIFY(running(fakes().first()));
+    QCOMPARE(told, 0);
 }
 
 void TestPageShower::outcome_data() {
