@@ -118,8 +118,7 @@ int main(int argc, char* argv[]) {
         pages.show(target, kind, endOnFailure);
     };
     const auto helpOrEnd = [](const PageOpener& opener) {
-        if (const Result<> asked = showHelp(opener); !asked)
-            fatalError(FatalError::FileAccess, asked.reason());
+        showHelp(opener, [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
     };
 
     {

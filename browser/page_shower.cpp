@@ -36,6 +36,8 @@ PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
     closeBrowserPipe(&browser.pipe);
+    if (sweeper.joinable())
+        sweeper.join();
 }
 
 void PageShower::show(const QString& target, PageWindow window, Done done) {
@@ -124,7 +126,7 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
         if (outcome)
-            ProfileStore::removeIdle(settings.profiles);
+            sweepIdleProfiles();
         finish(outcome);
     });
 }
@@ -266,6 +268,20 @@ void PageShower::finish(const PageOutcome& outcome) {
     if (done.done)
         done.done(outcome);
     requests.finished();
+}
+
+void PageShower::sweepIdleProfiles() {
+    // One sweep at a time: what one still at it misses, the next one finds. Two at once
+    // would be safe too, as a profile is removed only under its claim.
+    if (sweeping)
+        return;
+    if (sweeper.joinable())
+        sweeper.join();
+    sweeping = true;
+    sweeper = std::thread([this, base = settings.profiles] {
+        ProfileStore::removeIdle(base);
+        sweeping = false;
+    });
 }
 
 QByteArrayList PageShower::environment() const {

@@ -11,10 +11,13 @@
 #include <QRect>
 #include <QStringList>
 
+#include <atomic>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class DevToolsSession;
 class PageWait;
@@ -104,6 +107,7 @@ private:
     void forget();
     void finish(const PageOutcome& outcome);
     QByteArrayList environment() const;
+    void sweepIdleProfiles();
 
     Settings settings;
     std::optional<BrowserChoice> browserChoice;
@@ -116,6 +120,11 @@ private:
     std::optional<ProfileStore::Profile> claimedProfile;
     QPointer<PageWait> pageWait;
     bool lettingGo = false;
+    // Removes idle profiles once a fresh browser has shown its page: a few megabytes of
+    // files each, which takes the disk a while, so off the event loop. Joined when this
+    // goes, so that no removal stops half-way.
+    std::thread sweeper;
+    std::atomic<bool> sweeping{false};
 };
 
 // The settings of the real program: the browser found on PATH and the desktop's defaults,

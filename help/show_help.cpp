@@ -1,8 +1,8 @@
 #include "help/show_help.h"
 
 #include "common/file_names.h"
-#include "help/help_file.h"
 #include "help/help_page.h"
+#include "help/help_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,16 +27,20 @@ QByteArray programFolder() {
 
 } // namespace
 
-Result<> showHelp(const PageOpener& openPage) {
+void showHelp(PageOpener openPage, std::function<void(const QString& reason)> failed) {
     // An installed program's folder (/usr/bin) is not writable for its users; the
     // cache folder keeps "Hilfe" working there.
-    const Result<QByteArray> written =
-        writeHelpFile(helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"});
-    if (!written)
-        return Failure{written.reason()};
-    // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
-    // to the browser.
-    const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
-    openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
-    return {};
+    writeHelpFileInBackground(
+        helpPageBytes(), {programFolder(), cacheFolder() + "/brutto-netto-rechner"},
+        [openPage = std::move(openPage),
+         failed = std::move(failed)](const Result<QByteArray>& written) {
+            if (!written) {
+                failed(written.reason());
+                return;
+            }
+            // A file URL built from the bytes keeps a name that is not UTF-8 intact on its
+            // way to the browser.
+            const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
+            openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
+        });
 }
