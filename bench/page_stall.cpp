@@ -185,17 +185,19 @@ int main(int argc, char* argv[]) {
                         stalls[i].slept);
         std::printf("\n");
         longest.push_back(stalls.empty() ? 0 : stalls.front().lateMs);
-        // A stall in which the thread neither slept nor worked was the machine's: it
+        // Of a stall, the program's own part: all of it when the thread went to sleep
+        // more than once in it (once is the loop's own wait for the timer), so waited on
+        // something; otherwise the time it worked, the rest being the machine's, which
         // ran something else.
-        const auto own = std::find_if(stalls.begin(), stalls.end(), [](const Stall& stall) {
-            return stall.slept > 0 || stall.cpuMs >= 5;
-        });
-        longestOwn.push_back(own == stalls.end() ? 0 : own->lateMs);
+        qint64 own = 0;
+        for (const Stall& stall : stalls)
+            own = std::max(own, stall.slept > 1 ? stall.lateMs : stall.cpuMs);
+        longestOwn.push_back(own);
     }
     for (auto* figures : {&longest, &longestOwn})
         std::sort(figures->begin(), figures->end());
-    std::printf("longest stall per round, ms: median %lld, max %lld; of those the thread slept "
-                "or worked in: median %lld, max %lld (%d rounds, %d idle profiles each)\n",
+    std::printf("longest stall per round, ms: median %lld, max %lld; the program's own part "
+                "(waits, work): median %lld, max %lld (%d rounds, %d idle profiles each)\n",
                 static_cast<long long>(longest[longest.size() / 2]),
                 static_cast<long long>(longest.back()),
                 static_cast<long long>(longestOwn[longestOwn.size() / 2]),

@@ -144,12 +144,19 @@ Failure notPrepared(int error) {
         QStringLiteral("Der Start lässt sich nicht vorbereiten (%1).").arg(qt_error_string(error))};
 }
 
-// Starts what `setup` describes in a session of its own, not as our child; returns its
-// pid, or why it could not be started.
-Result<pid_t> spawnDetached(const SpawnSetup& setup) {
-    // The middle process below hands the browser's pid back through this.
-    Pipe pidPipe;
-    if (const int error = openPipe(&pidPipe))
+// What the middle process below reports: the browser's pid, or the errno of why it could
+// not be started.
+struct StartReport {
+    int error;
+    pid_t pid;
+};
+
+// Starts what `setup` describes in a session of its own, not as our child, and returns at
+// once: the middle process that starts it reports through `*report` (see finishStart).
+// Returns the middle process's pid, or why it could not be made.
+Result<pid_t> launchDetached(const SpawnSetup& setup, Fd* report) {
+    Pipe reportPipe;
+    if (const int error = openPipe(&reportPipe))
         return Failure{qt_error_string(error)};
 
     // A short-lived middle process starts the browser and ends at once, so the browser
@@ -159,25 +166,33 @@ Result<pid_t> spawnDetached(const SpawnSetup& setup) {
     // as fds 3 to 6.
     const pid_t middle = ::fork();
     if (middle == 0) {
-        pid_t browser = 0;
-        const int error = setup.spawn(&browser);
-        if (error == 0 && ::write(pidPipe.write.get(), &browser, sizeof browser) != sizeof browser)
-            _exit(EIO);
-        _exit(error);
+        StartReport started{0, 0};
+        started.error = setup.spawn(&started.pid);
+        const bool told =
+            ::write(reportPipe.write.get(), &started, sizeof started) == ssize_t(sizeof started);
+        _exit(told ? 0 : 1);
     }
-    pidPipe.write.close();
     if (middle < 0)
         return Failure{qt_error_string(errno)};
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    *report = std::move(reportPipe.read);
+    return middle;
+}
+
+// Reads the middle process's report, waiting for it if need be, and reaps it: it ends
+// right after reporting. Returns the browser's pid, or why it did not start.
+Result<pid_t> finishStart(pid_t middle, Fd* report) {
+    StartReport started{ECHILD, 0};
+    ssize_t n;
+    while ((n = ::read(report->get(), &started, sizeof started)) < 0 && errno == EINTR) {
     }
-    int error = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
-    pid_t pid = 0;
-    if (error == 0 && ::read(pidPipe.read.get(), &pid, sizeof pid) != sizeof pid)
-        error = EIO;
-    if (error)
-        return Failure{qt_error_string(error)};
-    return pid;
+    report->close();
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (n != ssize_t(sizeof started))
+        started.error = n < 0 ? errno : ECHILD;
+    if (started.error)
+        return Failure{qt_error_string(started.error)};
+    return started.pid;
 }
 
 } // namespace
@@ -206,18 +221,34 @@ Result<> startBrowser(const QString& program, const QByteArrayList& args,
                              replies.read.get()};
     if (const int error = setup.prepare(childFds))
         return notPrepared(error);
-    const Result<pid_t> pid = spawnDetached(setup);
+    Fd report;
+    const Result<pid_t> middle = launchDetached(setup, &report);
 
     // The child's ends are the browser's alone now.
     commands.read.close();
     replies.write.close();
-    if (!pid)
-        return Failure{pid.reason()};
+    if (!middle)
+        return Failure{middle.reason()};
     // Shared with the browser's fds 5 and 6, which it never touches.
     ::fcntl(commands.write.get(), F_SETFL, O_NONBLOCK);
     ::fcntl(replies.read.get(), F_SETFL, O_NONBLOCK);
     pipe->toBrowser = commands.write.release();
     pipe->fromBrowser = replies.read.release();
+    pipe->processGroup = 0;
+    pipe->middle = *middle;
+    pipe->starting = report.release();
+    return {};
+}
+
+Result<> browserStarted(BrowserPipe* pipe) {
+    if (pipe->starting < 0)
+        return pipe->processGroup > 0 ? Result<>() : Result<>(Failure{pipe->startFailure});
+    Fd report(std::exchange(pipe->starting, -1));
+    const Result<pid_t> pid = finishStart(std::exchange(pipe->middle, 0), &report);
+    if (!pid) {
+        pipe->startFailure = pid.reason();
+        return Failure{pid.reason()};
+    }
     pipe->processGroup = *pid;
     return {};
 }
@@ -227,7 +258,11 @@ Result<> runDetached(const QString& program, const QByteArrayList& args,
     SpawnSetup setup(program, args, environment);
     if (const int error = setup.prepare(nullptr))
         return notPrepared(error);
-    if (const Result<pid_t> pid = spawnDetached(setup); !pid)
+    Fd report;
+    const Result<pid_t> middle = launchDetached(setup, &report);
+    if (!middle)
+        return Failure{middle.reason()};
+    if (const Result<pid_t> pid = finishStart(*middle, &report); !pid)
         return Failure{pid.reason()};
     return {};
 }
@@ -312,6 +347,7 @@ bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {
 }
 
 void closeBrowserPipe(BrowserPipe* pipe) {
+    (void)browserStarted(pipe);
     for (int* fd : {&pipe->toBrowser, &pipe->fromBrowser}) {
         if (*fd >= 0)
             ::close(*fd);

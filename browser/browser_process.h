@@ -14,8 +14,14 @@
 struct BrowserPipe {
     int toBrowser = -1;
     int fromBrowser = -1;
-    // The browser's pid, which also names the process group it leads.
+    // The browser's pid, which also names the process group it leads; 0 until its start
+    // is known to have succeeded (browserStarted).
     int processGroup = 0;
+    // While the start is under way: the process that starts the browser, and our end of
+    // the pipe through which it reports; readable once it has.
+    int middle = 0;
+    int starting = -1;
+    QString startFailure;
 };
 
 // Our environment as it stands, "NAME=value" each: what a program we start gets unless
@@ -26,9 +32,15 @@ QByteArrayList currentEnvironment();
 // session of its own, not our child (nothing to reap later), stdin and output on
 // /dev/null. It also holds copies of our ends as fds 5 and 6, so closing ours never looks
 // like end-of-file to it; otherwise it would quit as soon as we let go. Fails with the
-// reason when it could not be started with its pipe.
+// reason when it could not be started with its pipe. Returns before the browser runs,
+// without waiting for another process: whether it started, browserStarted() tells.
 Result<> startBrowser(const QString& program, const QByteArrayList& args,
                       const QByteArrayList& environment, BrowserPipe* pipe);
+
+// Whether the browser of `pipe` started, and if not why: at once once `pipe.starting`
+// is readable (or the browser has let go of the pipe), otherwise after waiting for the
+// report. Sets `processGroup`; asked again, gives the same answer.
+Result<> browserStarted(BrowserPipe* pipe);
 
 // Writes all of `bytes`; false when the browser is gone or does not read. Never raises
 // SIGPIPE.
@@ -44,7 +56,7 @@ bool browserPipeEnded(const BrowserPipe& pipe);
 void endBrowser(const BrowserPipe& pipe);
 
 // Starts `program` with `args` and `environment` detached like the browser, without a
-// pipe and without waiting for it.
+// pipe; waits only until it runs.
 Result<> runDetached(const QString& program, const QByteArrayList& args,
                      const QByteArrayList& environment);
 

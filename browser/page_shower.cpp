@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPoint>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <unistd.h>
@@ -35,6 +36,7 @@ PageShower::PageShower(Settings settings, QObject* parent)
 PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
+    (void)browserStarted();
     closeBrowserPipe(&browser.pipe);
     if (sweeper.joinable())
         sweeper.join();
@@ -121,7 +123,22 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
         finish(cannotStart(browser.program, started.reason()));
         return;
     }
+    // The start is reported from the event loop, and a browser that could not start
+    // ends the wait for its page at once.
+    auto* watch = new QSocketNotifier(browser.pipe.starting, QSocketNotifier::Read, this);
+    startWatch = watch;
+    connect(watch, &QSocketNotifier::activated, this, [this] {
+        if (const Result<> started = browserStarted(); !started && pageWait) {
+            delete pageWait.data();
+            failToStart(started.reason());
+        }
+    });
     wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
+        // The browser that let go of the pipe may never have run.
+        if (const Result<> started = browserStarted(); !started) {
+            failToStart(started.reason());
+            return;
+        }
         const PageOutcome outcome = *settle(result, Start::Fresh, window);
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
@@ -129,6 +146,21 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
             sweepIdleProfiles();
         finish(outcome);
     });
+}
+
+Result<> PageShower::browserStarted() {
+    if (startWatch) {
+        startWatch->setEnabled(false);
+        startWatch->deleteLater();
+        startWatch = nullptr;
+    }
+    return ::browserStarted(&browser.pipe);
+}
+
+void PageShower::failToStart(const QString& reason) {
+    const QString program = browser.program;
+    forget();
+    finish(cannotStart(program, reason));
 }
 
 void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
@@ -206,6 +238,7 @@ void PageShower::remember(PageWindow window) {
 }
 
 void PageShower::forget() {
+    (void)browserStarted();
     closeBrowserPipe(&browser.pipe);
     browser.pipe = {};
     browser.lastId = 0;

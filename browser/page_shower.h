@@ -21,6 +21,7 @@
 
 class DevToolsSession;
 class PageWait;
+class QSocketNotifier;
 class QUrl;
 enum class PageLoad;
 
@@ -108,6 +109,9 @@ private:
     void finish(const PageOutcome& outcome);
     QByteArrayList environment() const;
     void sweepIdleProfiles();
+    // Whether the fresh browser started; waits for its report if it has not come yet.
+    Result<> browserStarted();
+    void failToStart(const QString& reason);
 
     Settings settings;
     std::optional<BrowserChoice> browserChoice;
@@ -119,6 +123,8 @@ private:
     // keeps the profile from others.
     std::optional<ProfileStore::Profile> claimedProfile;
     QPointer<PageWait> pageWait;
+    // Watches for the report of a fresh browser's start.
+    QPointer<QSocketNotifier> startWatch;
     bool lettingGo = false;
     // Removes idle profiles once a fresh browser has shown its page: a few megabytes of
     // files each, which takes the disk a while, so off the event loop. Joined when this

@@ -53,6 +53,8 @@ class TestBrowserProcess : public QObject {
 private slots:
     void handOverWait_data();
     void handOverWait();
+    void browserStartIsReportedAfterwards_data();
+    void browserStartIsReportedAfterwards();
     void outOfDescriptorsIsReported();
     // Installs a seccomp filter for the rest of the program: keep it last.
     void openerWithoutPidfdIsWaitedFor();
@@ -107,6 +109,42 @@ void TestBrowserProcess::handOverWait() {
     }
     // Never left behind as a zombie.
     QTRY_VERIFY_WITH_TIMEOUT(!stillOurs(pid), 5000);
+}
+
+void TestBrowserProcess::browserStartIsReportedAfterwards_data() {
+    // The program to start as the browser; why it could not start, or empty when it did.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("runs: started, its process known") << QStringLiteral("/bin/sh") << QString();
+    QTest::newRow("does not exist: fails with the reason")
+        << QStringLiteral("/nonexistent/browser") << qt_error_string(ENOENT);
+}
+
+// The start returns before the browser runs; once the report is there, whether it started
+// and its process group are known.
+void TestBrowserProcess::browserStartIsReportedAfterwards() {
+    QFETCH(QString, program);
+    QFETCH(QString, says);
+
+    BrowserPipe pipe;
+    QVERIFY(startBrowser(program, {"-c", "exec sleep 10"}, {}, &pipe));
+    QVERIFY(pipe.starting >= 0);
+    QCOMPARE(pipe.processGroup, 0);
+    const Result<> started = browserStarted(&pipe);
+    QCOMPARE(pipe.starting, -1);
+    QCOMPARE(started.reason(), says);
+    QCOMPARE(browserStarted(&pipe).reason(), says);
+    if (says.isEmpty()) {
+        QVERIFY(pipe.processGroup > 0);
+        QVERIFY(!browserPipeEnded(pipe));
+        endBrowser(pipe);
+        QTRY_VERIFY(browserPipeEnded(pipe));
+    } else {
+        QCOMPARE(pipe.processGroup, 0);
+        QTRY_VERIFY(browserPipeEnded(pipe));
+    }
+    closeBrowserPipe(&pipe);
 }
 
 // Out of descriptors, the browser would start without its pipe and look as if it had

@@ -118,6 +118,7 @@ private slots:
     void init();
     void cleanup();
     void lettingGoDropsWaitingPages();
+    void browserThatCannotStartIsReported();
     void outcome_data();
     void outcome();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
@@ -202,6 +203,24 @@ void TestPageShower::lettingGoDropsWaitingPages() {
     QTest::qWait(300);
     QCOMPARE(fakes().size(), 1);
     QCOMPARE(told, 0);
+}
+
+// The browser's start is reported from the event loop: a browser that does not exist is
+// a failure with the reason, told once.
+void TestPageShower::browserThatCannotStartIsReported() {
+    PageShower::Settings missing = settings(QStringLiteral("load"), {});
+    const QString program = dir->filePath(QStringLiteral("no-such-browser"));
+    missing.findBrowser = [program] { return BrowserChoice{BrowserChoice::Way::Driven, program}; };
+    PageShower pages(std::move(missing));
+    QList<PageOutcome> told;
+    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
+               [&](const PageOutcome& outcome) { told << outcome; });
+    QTRY_COMPARE(told.size(), 1);
+    QVERIFY(!told.first().ok());
+    QVERIFY2(told.first().reason().contains(u"kann nicht gestartet werden"),
+             qPrintable(told.first().reason()));
+    QVERIFY2(told.first().reason().contains(qt_error_string(ENOENT)),
+             qPrintable(told.first().reason()));
 }
 
 void TestPageShower::outcome_data() {
