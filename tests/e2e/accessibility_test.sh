@@ -13,6 +13,12 @@ VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 start_x
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 start_app
 WID=$(wait_window "$TITLE") || fail "the window did not appear"
+# Listening from the start: the program learns of a listener through the accessibility
+# bus, and must have done so before the information window comes.
+$VIEW --events brutto-netto-rechner 60 >"$WORK/events" 2>&1 &
+EVENTS=$!
+PIDS+=($EVENTS)
+wait_until 10 grep -qx watching "$WORK/events" || fail "no AT-SPI event listener: $(cat "$WORK/events")"
 focus_window "$WID"
 xdotool type --delay 30 "119"
 
@@ -64,9 +70,6 @@ pass "AT-SPI lists every control of the calculator by German name and role, with
 
 # The information window adds a dialog; its lines are separators, not frames. A screen
 # reader hears that the calculator's controls became unavailable behind it.
-$VIEW --events brutto-netto-rechner 20 >"$WORK/events" 2>&1 &
-EVENTS=$!
-wait_until 10 grep -qx watching "$WORK/events" || fail "no AT-SPI event listener: $(cat "$WORK/events")"
 press "$WID" Command4
 wait_window "$INFO_TITLE" >/dev/null || fail "the information window did not appear"
 cat >>"$WORK/expected" <<'VIEW'
