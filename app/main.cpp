@@ -45,19 +45,36 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 // GTK's accessibility bridge, which the GTK theme loads while QApplication is built,
-// registers a second, empty application with screen readers beside Qt's. It is kept out
-// only for that while: a browser the program starts later needs its own. False when the
-// user had already set NO_AT_BRIDGE, which then stays.
-bool keepGtkBridgeOut() {
-    if (qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
-        return false;
-    qputenv("NO_AT_BRIDGE", "1");
-    return true;
+// registers a second, empty application with screen readers beside Qt's. Set while no
+// other thread exists and never changed again: Qt's and GTK's threads read the
+// environment. The programs the program starts get the user's environment instead (a
+// browser needs its own bridge).
+void keepGtkBridgeOut() {
+    if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+        qputenv("NO_AT_BRIDGE", "1");
 }
+
+// The program has ended for the user once its window is disabled (common/fatal.h): by OK,
+// "Kopieren", the close shortcut or an error. Then the pages are let go of.
+class EndWatch : public QObject {
+public:
+    explicit EndWatch(PageShower* pages) : pages(pages) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget*>(watched)->isEnabled())
+            pages->letGo();
+        return false;
+    }
+
+private:
+    PageShower* pages;
+};
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const QByteArrayList userEnvironment = currentEnvironment();
+    keepGtkBridgeOut();
     reuseFreedMemory();
     // Every argument is the user's, so Qt sees none: it would take -reverse, -title,
     // -style and the like for itself. Any argument text asks for the help page; what it
@@ -78,10 +95,7 @@ int main(int argc, char* argv[]) {
     char* qtArgv[] = {argv[0], platformOption, platform.data(), nullptr};
     int qtArgc = platform.isEmpty() ? 1 : 3;
     defaultHandler = qInstallMessageHandler(onPlatformFailure);
-    const bool gtkBridgeKeptOut = keepGtkBridgeOut();
     QApplication app(qtArgc, qtArgv);
-    if (gtkBridgeKeptOut)
-        qunsetenv("NO_AT_BRIDGE");
     qInstallMessageHandler(defaultHandler);
     installGermanQtTexts(app);
 
@@ -104,6 +118,7 @@ int main(int argc, char* argv[]) {
             screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableSize() : QSize();
     };
+    pageSettings.environment = userEnvironment;
     PageShower pages(std::move(pageSettings));
     const auto endOnFailure = [&window](const PageOutcome& outcome) {
         if (!outcome && window->isEnabled())
@@ -113,8 +128,7 @@ int main(int argc, char* argv[]) {
         pages.show(target, kind, endOnFailure);
     };
     const auto helpOrEnd = [](const PageOpener& opener) {
-        if (const Result<> asked = showHelp(opener); !asked)
-            fatalError(FatalError::FileAccess, asked.reason());
+        showHelp(opener, [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
     };
 
     {
@@ -122,6 +136,8 @@ int main(int argc, char* argv[]) {
         window.emplace(
             &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
     }
+    EndWatch endWatch(&pages);
+    window->installEventFilter(&endWatch);
     QObject::connect(&*window, &CalculatorWindow::copyFailed, &*window,
                      [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
     window->prepare();

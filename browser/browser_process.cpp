@@ -20,9 +20,19 @@
 
 namespace {
 
-// Lifts `fd` to 10 or above, out of the way of the numbers 3 to 6 the child expects.
-void lift(Fd* fd) {
-    *fd = Fd(::fcntl(fd->get(), F_DUPFD_CLOEXEC, 10));
+Failure pipeFailure(int error) {
+    return {QStringLiteral("Die Verbindung zu ihm lässt sich nicht anlegen (%1).")
+                .arg(qt_error_string(error))};
+}
+
+// Lifts `fd` to 10 or above, out of the way of the numbers 3 to 6 the child expects;
+// 0 or the errno of why not (out of descriptors).
+int lift(Fd* fd) {
+    const int lifted = ::fcntl(fd->get(), F_DUPFD_CLOEXEC, 10);
+    if (lifted < 0)
+        return errno;
+    *fd = Fd(lifted);
+    return 0;
 }
 
 // The two ends of a close-on-exec pipe.
@@ -41,168 +51,253 @@ int openPipe(Pipe* pipe) {
     return 0;
 }
 
-// The argument vector for posix_spawn, with the strings it points into.
-class ArgumentVector {
+// A null-terminated vector for posix_spawn, with the strings it points into.
+class StringVector {
 public:
-    ArgumentVector(const QString& program, const QByteArrayList& args) {
-        m_strings << QFile::encodeName(program) << args;
-        for (QByteArray& arg : m_strings)
-            m_argv.push_back(arg.data());
-        m_argv.push_back(nullptr);
+    explicit StringVector(QByteArrayList strings) : m_strings(std::move(strings)) {
+        for (QByteArray& string : m_strings)
+            m_pointers.push_back(string.data());
+        m_pointers.push_back(nullptr);
     }
-    ArgumentVector(const ArgumentVector&) = delete;
-    ArgumentVector& operator=(const ArgumentVector&) = delete;
+    StringVector(const StringVector&) = delete;
+    StringVector& operator=(const StringVector&) = delete;
 
-    char* const* data() const { return m_argv.data(); }
+    char* const* data() const { return m_pointers.data(); }
 
 private:
     QByteArrayList m_strings;
-    std::vector<char*> m_argv;
+    std::vector<char*> m_pointers;
 };
 
+QByteArrayList argumentList(const QString& program, const QByteArrayList& args) {
+    return QByteArrayList{QFile::encodeName(program)} + args;
+}
+
 // How a program we start is set up: stdin and output on /dev/null, no signal blocked or
-// ignored, in a session of its own. `childFds`, when given, become the child's fds 3 to 6.
+// ignored, in a session of its own, with the environment it is given. Everything is
+// prepared before any fork, so that a child only calls posix_spawn.
 class SpawnSetup {
 public:
-    explicit SpawnSetup(const int* childFds) {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        for (int i = 0; childFds && i < 4; ++i)
-            posix_spawn_file_actions_adddup2(&actions, childFds[i], 3 + i);
-        posix_spawn_file_actions_addclosefrom_np(&actions, childFds ? 7 : 3);
+    SpawnSetup(const QString& program, const QByteArrayList& args,
+               const QByteArrayList& environment)
+        : m_argv(argumentList(program, args)), m_envp(environment) {}
+    ~SpawnSetup() {
+        if (m_attrReady)
+            posix_spawnattr_destroy(&m_attr);
+        if (m_actionsReady)
+            posix_spawn_file_actions_destroy(&m_actions);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-        posix_spawnattr_init(&attr);
+    // `childFds`, when given, become the child's fds 3 to 6. Returns 0, or the errno of
+    // the first step that failed: a child started without them would be another program.
+    int prepare(const int* childFds) {
+        if (const int error = posix_spawn_file_actions_init(&m_actions))
+            return error;
+        m_actionsReady = true;
+        int error = posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
+        if (!error)
+            error = posix_spawn_file_actions_addopen(&m_actions, 1, "/dev/null", O_WRONLY, 0);
+        if (!error)
+            error = posix_spawn_file_actions_adddup2(&m_actions, 1, 2);
+        for (int i = 0; !error && childFds && i < 4; ++i)
+            error = posix_spawn_file_actions_adddup2(&m_actions, childFds[i], 3 + i);
+        if (!error)
+            error = posix_spawn_file_actions_addclosefrom_np(&m_actions, childFds ? 7 : 3);
+        if (error)
+            return error;
+
+        if ((error = posix_spawnattr_init(&m_attr)))
+            return error;
+        m_attrReady = true;
         sigset_t none, all;
         sigemptyset(&none);
         sigfillset(&all);
         sigdelset(&all, SIGKILL);
         sigdelset(&all, SIGSTOP);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &all);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                            POSIX_SPAWN_SETSIGDEF);
+        error = posix_spawnattr_setsigmask(&m_attr, &none);
+        if (!error)
+            error = posix_spawnattr_setsigdefault(&m_attr, &all);
+        if (!error)
+            error = posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                          POSIX_SPAWN_SETSIGDEF);
+        return error;
     }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    int spawn(pid_t* pid, char* const argv[]) const {
-        return posix_spawn(pid, argv[0], &actions, &attr, argv, environ);
+    int spawn(pid_t* pid) const {
+        char* const* argv = m_argv.data();
+        return posix_spawn(pid, argv[0], &m_actions, &m_attr, argv, m_envp.data());
     }
 
 private:
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
+    StringVector m_argv;
+    StringVector m_envp;
+    posix_spawn_file_actions_t m_actions{};
+    posix_spawnattr_t m_attr{};
+    bool m_actionsReady = false;
+    bool m_attrReady = false;
 };
 
-// Starts `argv` in a session of its own and returns 0 and its pid in `*pid`, or an errno.
-// `childFds`, when given, become the child's fds 3 to 6.
-int spawnDetached(char* const argv[], const int* childFds, pid_t* pid) {
-    // The middle process below hands the browser's pid back through this.
-    Pipe pidPipe;
-    if (const int error = openPipe(&pidPipe))
-        return error;
-    const SpawnSetup setup(childFds);
+Failure notPrepared(int error) {
+    return {
+        QStringLiteral("Der Start lässt sich nicht vorbereiten (%1).").arg(qt_error_string(error))};
+}
+
+// What the middle process below reports: the browser's pid, or the errno of why it could
+// not be started.
+struct StartReport {
+    int error;
+    pid_t pid;
+};
+
+// Starts what `setup` describes in a session of its own, not as our child, and returns at
+// once: the middle process that starts it reports through `*report` (see finishStart).
+// Returns the middle process's pid, or why it could not be made.
+Result<pid_t> launchDetached(const SpawnSetup& setup, Fd* report) {
+    Pipe reportPipe;
+    if (const int error = openPipe(&reportPipe))
+        return Failure{qt_error_string(error)};
 
     // A short-lived middle process starts the browser and ends at once, so the browser
     // is adopted by init and never lingers as our zombie. The middle one only calls
     // posix_spawn, write and _exit, with everything prepared beforehand.
     // QProcess::startDetached does the same double start but cannot pass the pipe ends
     // as fds 3 to 6.
-    int result = 0;
     const pid_t middle = ::fork();
     if (middle == 0) {
-        pid_t browser = 0;
-        const int error = setup.spawn(&browser, argv);
-        if (error == 0 && ::write(pidPipe.write.get(), &browser, sizeof browser) != sizeof browser)
-            _exit(EIO);
-        _exit(error);
+        StartReport started{0, 0};
+        started.error = setup.spawn(&started.pid);
+        const bool told =
+            ::write(reportPipe.write.get(), &started, sizeof started) == ssize_t(sizeof started);
+        _exit(told ? 0 : 1);
     }
-    pidPipe.write.close();
-    if (middle < 0) {
-        result = errno;
-    } else {
-        int status = 0;
-        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-        }
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
-        if (result == 0 && ::read(pidPipe.read.get(), pid, sizeof *pid) != sizeof *pid)
-            result = EIO;
+    if (middle < 0)
+        return Failure{qt_error_string(errno)};
+    *report = std::move(reportPipe.read);
+    return middle;
+}
+
+// Reads the middle process's report, waiting for it if need be, and reaps it: it ends
+// right after reporting. Returns the browser's pid, or why it did not start.
+Result<pid_t> finishStart(pid_t middle, Fd* report) {
+    StartReport started{ECHILD, 0};
+    ssize_t n;
+    while ((n = ::read(report->get(), &started, sizeof started)) < 0 && errno == EINTR) {
     }
-    return result;
+    report->close();
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (n != ssize_t(sizeof started))
+        started.error = n < 0 ? errno : ECHILD;
+    if (started.error)
+        return Failure{qt_error_string(started.error)};
+    return started.pid;
 }
 
 } // namespace
 
-int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe) {
+QByteArrayList currentEnvironment() {
+    QByteArrayList entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries << QByteArray(*entry);
+    return entries;
+}
+
+Result<> startBrowser(const QString& program, const QByteArrayList& args,
+                      const QByteArrayList& environment, BrowserPipe* pipe) {
     Pipe commands, replies;
     if (const int error = openPipe(&commands))
-        return error;
+        return pipeFailure(error);
     if (const int error = openPipe(&replies))
-        return error;
-    for (Fd* fd : {&commands.read, &commands.write, &replies.read, &replies.write})
-        lift(fd);
+        return pipeFailure(error);
+    for (Fd* fd : {&commands.read, &commands.write, &replies.read, &replies.write}) {
+        if (const int error = lift(fd))
+            return pipeFailure(error);
+    }
 
-    const ArgumentVector argv(program, args);
+    SpawnSetup setup(program, args, environment);
     const int childFds[4] = {commands.read.get(), replies.write.get(), commands.write.get(),
                              replies.read.get()};
-    pid_t pid = 0;
-    const int result = spawnDetached(argv.data(), childFds, &pid);
+    if (const int error = setup.prepare(childFds))
+        return notPrepared(error);
+    Fd report;
+    const Result<pid_t> middle = launchDetached(setup, &report);
 
     // The child's ends are the browser's alone now.
     commands.read.close();
     replies.write.close();
-    if (result != 0)
-        return result;
+    if (!middle)
+        return Failure{middle.reason()};
     // Shared with the browser's fds 5 and 6, which it never touches.
     ::fcntl(commands.write.get(), F_SETFL, O_NONBLOCK);
     ::fcntl(replies.read.get(), F_SETFL, O_NONBLOCK);
     pipe->toBrowser = commands.write.release();
     pipe->fromBrowser = replies.read.release();
-    pipe->processGroup = pid;
-    return 0;
+    pipe->processGroup = 0;
+    pipe->middle = *middle;
+    pipe->starting = report.release();
+    return {};
 }
 
-int runDetached(const QString& program, const QByteArrayList& args) {
-    const ArgumentVector argv(program, args);
-    pid_t pid = 0;
-    return spawnDetached(argv.data(), nullptr, &pid);
+Result<> browserStarted(BrowserPipe* pipe) {
+    if (pipe->starting < 0)
+        return pipe->processGroup > 0 ? Result<>() : Result<>(Failure{pipe->startFailure});
+    Fd report(std::exchange(pipe->starting, -1));
+    const Result<pid_t> pid = finishStart(std::exchange(pipe->middle, 0), &report);
+    if (!pid) {
+        pipe->startFailure = pid.reason();
+        return Failure{pid.reason()};
+    }
+    pipe->processGroup = *pid;
+    return {};
 }
 
-int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver) {
-    const ArgumentVector argv(program, args);
-    const SpawnSetup setup(nullptr);
+Result<> runDetached(const QString& program, const QByteArrayList& args,
+                     const QByteArrayList& environment) {
+    SpawnSetup setup(program, args, environment);
+    if (const int error = setup.prepare(nullptr))
+        return notPrepared(error);
+    Fd report;
+    const Result<pid_t> middle = launchDetached(setup, &report);
+    if (!middle)
+        return Failure{middle.reason()};
+    if (const Result<pid_t> pid = finishStart(*middle, &report); !pid)
+        return Failure{pid.reason()};
+    return {};
+}
+
+Result<> startHandOver(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment, HandOver* handOver) {
+    SpawnSetup setup(program, args, environment);
+    if (const int error = setup.prepare(nullptr))
+        return notPrepared(error);
     pid_t pid = 0;
-    if (const int error = setup.spawn(&pid, argv.data()))
-        return error;
+    if (const int error = setup.spawn(&pid))
+        return Failure{qt_error_string(error)};
     // Our child is not reaped until we wait for it, so its pid cannot have been reused.
-    // The pidfd is close-on-exec.
+    // The pidfd is close-on-exec. Without one (an older kernel, a seccomp filter) the
+    // program runs all the same, and the waiter asks after it instead.
     // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
     // (fixed in 2.37), so a C++ program cannot link it.
-    Fd ended(int(::syscall(SYS_pidfd_open, pid, 0)));
-    if (!ended.isOpen()) {
-        const int error = errno;
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return error;
-    }
     handOver->pid = pid;
-    handOver->ended = std::move(ended);
-    return 0;
+    handOver->ended = Fd(int(::syscall(SYS_pidfd_open, pid, 0)));
+    return {};
 }
 
-int handOverStatus(HandOver* handOver) {
+Result<std::optional<int>> handOverStatus(HandOver* handOver) {
     int status = 0;
-    while (::waitpid(handOver->pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped;
+    while ((reaped = ::waitpid(handOver->pid, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
+    if (reaped == 0)
+        return std::optional<int>();
+    const int error = errno;
     *handOver = {};
-    return status;
+    if (reaped < 0)
+        return Failure{QStringLiteral("Sein Ende lässt sich nicht abwarten (%1).")
+                           .arg(qt_error_string(error))};
+    return std::optional<int>(status);
 }
 
 bool browserPipeEnded(const BrowserPipe& pipe) {
@@ -252,6 +347,7 @@ bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {
 }
 
 void closeBrowserPipe(BrowserPipe* pipe) {
+    (void)browserStarted(pipe);
     for (int* fd : {&pipe->toBrowser, &pipe->fromBrowser}) {
         if (*fd >= 0)
             ::close(*fd);

@@ -1,25 +1,46 @@
 #pragma once
 
 #include "common/fd.h"
+#include "common/result.h"
 
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Our ends of the DevTools pipe: commands go to the browser's fd 3, replies come from its
 // fd 4. Both are close-on-exec and non-blocking.
 struct BrowserPipe {
     int toBrowser = -1;
     int fromBrowser = -1;
-    // The browser's pid, which also names the process group it leads.
+    // The browser's pid, which also names the process group it leads; 0 until its start
+    // is known to have succeeded (browserStarted).
     int processGroup = 0;
+    // While the start is under way: the process that starts the browser, and our end of
+    // the pipe through which it reports; readable once it has.
+    int middle = 0;
+    int starting = -1;
+    QString startFailure;
 };
 
-// Starts `program` with `args` as a browser that outlives us: in a session of its own, not
-// our child (nothing to reap later), stdin and output on /dev/null. It also holds copies of
-// our ends as fds 5 and 6, so closing ours never looks like end-of-file to it; otherwise it
-// would quit as soon as we let go. Returns 0, or the errno of why it could not start.
-int startBrowser(const QString& program, const QByteArrayList& args, BrowserPipe* pipe);
+// Our environment as it stands, "NAME=value" each: what a program we start gets unless
+// told otherwise.
+QByteArrayList currentEnvironment();
+
+// Starts `program` with `args` and `environment` as a browser that outlives us: in a
+// session of its own, not our child (nothing to reap later), stdin and output on
+// /dev/null. It also holds copies of our ends as fds 5 and 6, so closing ours never looks
+// like end-of-file to it; otherwise it would quit as soon as we let go. Fails with the
+// reason when it could not be started with its pipe. Returns before the browser runs,
+// without waiting for another process: whether it started, browserStarted() tells.
+Result<> startBrowser(const QString& program, const QByteArrayList& args,
+                      const QByteArrayList& environment, BrowserPipe* pipe);
+
+// Whether the browser of `pipe` started, and if not why: at once once `pipe.starting`
+// is readable (or the browser has let go of the pipe), otherwise after waiting for the
+// report. Sets `processGroup`; asked again, gives the same answer.
+Result<> browserStarted(BrowserPipe* pipe);
 
 // Writes all of `bytes`; false when the browser is gone or does not read. Never raises
 // SIGPIPE.
@@ -34,21 +55,26 @@ bool browserPipeEnded(const BrowserPipe& pipe);
 // own or stopped making sense: it has nothing of the user's.
 void endBrowser(const BrowserPipe& pipe);
 
-// Starts `program` with `args` detached like the browser, without a pipe and without
-// waiting for it; returns 0 or an errno.
-int runDetached(const QString& program, const QByteArrayList& args);
+// Starts `program` with `args` and `environment` detached like the browser, without a
+// pipe; waits only until it runs.
+Result<> runDetached(const QString& program, const QByteArrayList& args,
+                     const QByteArrayList& environment);
 
 // A program started to hand a page over and end, such as the desktop's opener: our child,
-// with a pidfd that becomes readable once it has ended.
+// with a pidfd that becomes readable once it has ended. Where the kernel gives no pidfd
+// (before Linux 5.3, or a seccomp filter refusing pidfd_open) `ended` stays closed, and
+// only asking (handOverStatus) tells whether it has ended.
 struct HandOver {
     int pid = 0;
     Fd ended{};
 };
 
-// Starts `program` with `args` like the browser (its own session, stdin and output on
-// /dev/null), but as our child, so that its exit status can be read. Returns 0, or the
-// errno of why it could not start.
-int startHandOver(const QString& program, const QByteArrayList& args, HandOver* handOver);
+// Starts `program` with `args` and `environment` like the browser (its own session,
+// stdin and output on /dev/null), but as our child, so that its exit status can be read.
+// Fails with the reason when it could not be started.
+Result<> startHandOver(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment, HandOver* handOver);
 
-// Its wait status, once `ended` is readable; reaps it and closes `ended`.
-int handOverStatus(HandOver* handOver);
+// Its wait status once it has ended, which reaps it and closes `ended`; nothing while
+// it runs; the reason when it cannot be asked after. Never waits.
+Result<std::optional<int>> handOverStatus(HandOver* handOver);

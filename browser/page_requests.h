@@ -32,6 +32,8 @@ public:
     void request(Request request);
     // The request being served is done: the next one waiting is served.
     void finished();
+    // Those not yet begun are dropped: nobody is told about them.
+    void dropWaiting() { waiting.clear(); }
     bool busy() const { return serving; }
 
 private:

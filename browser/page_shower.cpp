@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPoint>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <unistd.h>
@@ -22,9 +23,8 @@ QPoint cascade(int window) {
     return {step, step};
 }
 
-Failure cannotStart(const QString& program, int error) {
-    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2")
-                .arg(program, qt_error_string(error))};
+Failure cannotStart(const QString& program, const QString& reason) {
+    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
 }
 
 } // namespace
@@ -36,11 +36,21 @@ PageShower::PageShower(Settings settings, QObject* parent)
 PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
+    (void)browserStarted();
     closeBrowserPipe(&browser.pipe);
+    if (sweeper.joinable())
+        sweeper.join();
 }
 
 void PageShower::show(const QString& target, PageWindow window, Done done) {
-    requests.request({target, window, std::move(done)});
+    if (!lettingGo)
+        requests.request({target, window, std::move(done)});
+}
+
+void PageShower::letGo() {
+    lettingGo = true;
+    requests.dropWaiting();
+    current.done = {};
 }
 
 void PageShower::beginRequest(const PageRequests::Request& request) {
@@ -76,8 +86,9 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
         DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
         browser.appTargets, browser.lastId);
     const auto rerun = [this, url] {
-        return runDetached(browser.program,
-                           rerunArguments(browser.profile, url, settings.asRoot)) == 0;
+        return runDetached(browser.program, rerunArguments(browser.profile, url, settings.asRoot),
+                           environment())
+            .ok();
     };
     wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
         if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))
@@ -88,6 +99,11 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
 }
 
 void PageShower::showInFresh(const QUrl& url, PageWindow window) {
+    // The browser of earlier pages has gone since: nobody waits for the page any more.
+    if (lettingGo) {
+        finish(Failure{});
+        return;
+    }
     browser.program = browserChoice->program;
     claimedProfile = ProfileStore::claim(settings.profiles);
     if (!claimedProfile) {
@@ -98,24 +114,54 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     }
     browser.profile = claimedProfile->path();
 
-    const int error = startBrowser(
+    const Result<> started = startBrowser(
         browser.program,
         browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer,
                          settings.screenSize ? settings.screenSize() : QSize()),
-        &browser.pipe);
-    if (error != 0) {
+        environment(), &browser.pipe);
+    if (!started) {
         browser.pipe = {};
-        finish(cannotStart(browser.program, error));
+        finish(cannotStart(browser.program, started.reason()));
         return;
     }
+    // The start is reported from the event loop, and a browser that could not start
+    // ends the wait for its page at once.
+    auto* watch = new QSocketNotifier(browser.pipe.starting, QSocketNotifier::Read, this);
+    startWatch = watch;
+    connect(watch, &QSocketNotifier::activated, this, [this] {
+        if (const Result<> started = browserStarted(); !started && pageWait) {
+            delete pageWait.data();
+            failToStart(started.reason());
+        }
+    });
     wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
+        // The browser that let go of the pipe may never have run.
+        if (const Result<> started = browserStarted(); !started) {
+            failToStart(started.reason());
+            return;
+        }
         const PageOutcome outcome = *settle(result, Start::Fresh, window);
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
         if (outcome)
-            ProfileStore::removeIdle(settings.profiles);
+            sweepIdleProfiles();
         finish(outcome);
     });
+}
+
+Result<> PageShower::browserStarted() {
+    if (startWatch) {
+        startWatch->setEnabled(false);
+        startWatch->deleteLater();
+        startWatch = nullptr;
+    }
+    return ::browserStarted(&browser.pipe);
+}
+
+void PageShower::failToStart(const QString& reason) {
+    const QString program = browser.program;
+    forget();
+    finish(cannotStart(program, reason));
 }
 
 void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
@@ -193,6 +239,7 @@ void PageShower::remember(PageWindow window) {
 }
 
 void PageShower::forget() {
+    (void)browserStarted();
     closeBrowserPipe(&browser.pipe);
     browser.pipe = {};
     browser.lastId = 0;
@@ -208,8 +255,8 @@ void PageShower::handOver(const QUrl& url) {
     const BrowserChoice& choice = *browserChoice;
     const QByteArrayList args = handOverArguments(choice.way, url);
     if (choice.way == BrowserChoice::Way::NewWindow) {
-        if (const int error = runDetached(choice.program, args))
-            finish(cannotStart(choice.program, error));
+        if (const Result<> started = runDetached(choice.program, args, environment()); !started)
+            finish(cannotStart(choice.program, started.reason()));
         else
             finish(PageShown::HandedOver);
         return;
@@ -223,22 +270,27 @@ void PageShower::handOver(const QUrl& url) {
         return;
     }
     HandOver opener;
-    if (const int error = startHandOver(choice.program, args, &opener)) {
-        finish(Failure{
-            noBrowser +
-            QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(qt_error_string(error))});
+    if (const Result<> started = startHandOver(choice.program, args, environment(), &opener);
+        !started) {
+        finish(
+            Failure{noBrowser +
+                    QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(started.reason())});
         return;
     }
     const QPointer<PageShower> self(this);
-    waitForHandOver(
-        std::move(opener), settings.handOverDeadline, [self, noBrowser](std::optional<int> status) {
-            if (!self)
-                return;
-            // Still running, it is showing the page.
-            const Result<> handedOver = status ? openerResult(*status) : Result<>();
-            self->finish(handedOver ? PageOutcome(PageShown::HandedOver)
-                                    : PageOutcome(Failure{noBrowser + handedOver.reason()}));
-        });
+    waitForHandOver(std::move(opener), settings.handOverDeadline,
+                    [self, noBrowser](const Result<std::optional<int>>& status) {
+                        if (!self)
+                            return;
+                        // Still running, it is showing the page.
+                        const Result<> handedOver =
+                            !status   ? Failure{QStringLiteral("xdg-open: %1").arg(status.reason())}
+                            : *status ? openerResult(**status)
+                                      : Result<>();
+                        self->finish(handedOver
+                                         ? PageOutcome(PageShown::HandedOver)
+                                         : PageOutcome(Failure{noBrowser + handedOver.reason()}));
+                    });
 }
 
 void PageShower::finish(const PageOutcome& outcome) {
@@ -250,6 +302,24 @@ void PageShower::finish(const PageOutcome& outcome) {
     if (done.done)
         done.done(outcome);
     requests.finished();
+}
+
+void PageShower::sweepIdleProfiles() {
+    // One sweep at a time: what one still at it misses, the next one finds. Two at once
+    // would be safe too, as a profile is removed only under its claim.
+    if (sweeping)
+        return;
+    if (sweeper.joinable())
+        sweeper.join();
+    sweeping = true;
+    sweeper = std::thread([this, base = settings.profiles] {
+        ProfileStore::removeIdle(base);
+        sweeping = false;
+    });
+}
+
+QByteArrayList PageShower::environment() const {
+    return settings.environment ? *settings.environment : currentEnvironment();
 }
 
 PageShower::Settings pageSettingsFromEnvironment() {

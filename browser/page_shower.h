@@ -11,13 +11,17 @@
 #include <QRect>
 #include <QStringList>
 
+#include <atomic>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class DevToolsSession;
 class PageWait;
+class QSocketNotifier;
 class QUrl;
 enum class PageLoad;
 
@@ -56,6 +60,9 @@ public:
         // The size of the screen the first window opens on, less its panels; asked when
         // a browser starts. Empty or unset: the browser picks the window's size.
         std::function<QSize()> screenSize;
+        // What the programs started for pages get as their environment; unset, ours as
+        // it is at their start.
+        std::optional<QByteArrayList> environment;
     };
     using Done = std::function<void(const PageOutcome&)>;
 
@@ -66,6 +73,13 @@ public:
     // Pages open one at a time, in the order asked for; `done` may be told before this
     // returns.
     void show(const QString& target, PageWindow window, Done done = {});
+
+    // The program has ended for the user, and may live on as the clipboard's owner: pages
+    // asked for but not yet begun are dropped, and later ones are not shown. The page
+    // loading goes on loading in its window, and nobody is told how it came out; the wait
+    // for it goes on only to end a browser started for it that never shows it. When this
+    // goes, the same, without that wait.
+    void letGo();
 
 private:
     // The browser of this run, once a page has started it. Later pages open their
@@ -96,6 +110,11 @@ private:
     void remember(PageWindow window);
     void forget();
     void finish(const PageOutcome& outcome);
+    QByteArrayList environment() const;
+    void sweepIdleProfiles();
+    // Whether the fresh browser started; waits for its report if it has not come yet.
+    Result<> browserStarted();
+    void failToStart(const QString& reason);
 
     Settings settings;
     std::optional<BrowserChoice> browserChoice;
@@ -107,6 +126,14 @@ private:
     // keeps the profile from others.
     std::optional<ProfileStore::Profile> claimedProfile;
     QPointer<PageWait> pageWait;
+    // Watches for the report of a fresh browser's start.
+    QPointer<QSocketNotifier> startWatch;
+    bool lettingGo = false;
+    // Removes idle profiles once a fresh browser has shown its page: a few megabytes of
+    // files each, which takes the disk a while, so off the event loop. Joined when this
+    // goes, so that no removal stops half-way.
+    std::thread sweeper;
+    std::atomic<bool> sweeping{false};
 };
 
 // The settings of the real program: the browser found on PATH and the desktop's defaults,

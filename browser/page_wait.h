@@ -56,8 +56,9 @@ private:
 };
 
 // The wait status of a program started to hand a page over, such as the desktop's
-// opener, or nothing when it still ran after the deadline.
-using HandOverDone = std::function<void(std::optional<int> status)>;
+// opener; nothing when it still ran after the deadline; the reason when it could not be
+// asked after.
+using HandOverDone = std::function<void(const Result<std::optional<int>>& status)>;
 
 // Waits on the event loop until the program in `handOver` has ended, at most `deadline`,
 // and reports its status through `done`. One still running is left running and reaped

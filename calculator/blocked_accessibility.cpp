@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
@@ -32,6 +33,39 @@ bool isBlocked(const QWidget* widget) {
     return false;
 }
 
+// What every control here says of itself while blocked: unavailable, as a disabled
+// control says, so that a screen reader tells its user before they press.
+QAccessible::State withBlock(QAccessible::State state, const QWidget* widget) {
+    if (isBlocked(widget))
+        state.disabled = true;
+    return state;
+}
+
+// Tells screen readers that a control's availability changed when a modal window comes
+// or goes: they read the state again only when told. Qt hands the window's blocking to
+// each of its widgets.
+class BlockWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent change(watched, changed);
+            QAccessible::updateAccessibility(&change);
+        }
+        return false;
+    }
+};
+
+void watchBlock(QWidget* control) {
+    static QPointer<BlockWatch> watch;
+    if (!watch)
+        watch = new BlockWatch(QCoreApplication::instance());
+    control->installEventFilter(watch);
+}
+
 class AccessibleButton : public QAccessibleWidget {
 public:
     explicit AccessibleButton(QPushButton* button)
@@ -43,7 +77,7 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button()->isDown();
         state.defaultButton = button()->isDefault();
-        return state;
+        return withBlock(state, widget());
     }
 
     QStringList actionNames() const override {
@@ -108,7 +142,7 @@ public:
         state.readOnly = edit()->isReadOnly();
         state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
         state.selectableText = true;
-        return state;
+        return withBlock(state, widget());
     }
 
     QStringList actionNames() const override {
@@ -254,7 +288,7 @@ public:
         state.expandable = true;
         state.expanded = box()->view()->isVisible();
         state.editable = box()->isEditable();
-        return state;
+        return withBlock(state, widget());
     }
 
     QStringList actionNames() const override {
@@ -287,13 +321,16 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !blockedWindowClass || !blockedWindowClass->cast(widget->window()))
         return nullptr;
+    QAccessibleInterface* control = nullptr;
     if (className == QLatin1String(QPushButton::staticMetaObject.className()))
-        return new AccessibleButton(static_cast<QPushButton*>(widget));
-    if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
-        return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
-    if (className == QLatin1String(QComboBox::staticMetaObject.className()))
-        return new AccessibleComboBox(static_cast<QComboBox*>(widget));
-    return nullptr;
+        control = new AccessibleButton(static_cast<QPushButton*>(widget));
+    else if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
+        control = new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
+    else if (className == QLatin1String(QComboBox::staticMetaObject.className()))
+        control = new AccessibleComboBox(static_cast<QComboBox*>(widget));
+    if (control)
+        watchBlock(widget);
+    return control;
 }
 
 } // namespace

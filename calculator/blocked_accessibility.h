@@ -7,6 +7,7 @@
 // is up they could still press "Hilfe" or change an amount behind it, which the mouse
 // and the keyboard cannot. Gives the buttons, text fields and rate boxes of windows of
 // `windowClass` (the calculator window) accessible interfaces that do nothing while a
-// modal window blocks them (and offer no actions then); at any other time they act as
-// Qt's own. The window calls this before anything asks.
+// modal window blocks them (and offer no actions then, and say they are unavailable, as
+// a disabled control does); at any other time they act as Qt's own. The window calls this
+// before anything asks.
 void installBlockedAccessibility(const QMetaObject& windowClass);

@@ -3,6 +3,7 @@
 #include "common/file_names.h"
 #include "help/help_file.h"
 #include "help/help_page.h"
+#include "help/help_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +39,7 @@ QByteArray picturesFolder(const QByteArray& program) {
 
 } // namespace
 
-Result<> showHelp(const PageOpener& openPage) {
+void showHelp(PageOpener openPage, std::function<void(const QString& reason)> failed) {
     // Beside the program only in a folder of the user's (a build folder); an installed
     // program writes into no system folder, for root neither, and a read-only folder
     // of the user's falls back to the cache too.
@@ -46,15 +47,21 @@ Result<> showHelp(const PageOpener& openPage) {
     QByteArrayList folders{cacheFolder() + "/brutto-netto-rechner"};
     if (isUsersFolder(program, ::geteuid()))
         folders.prepend(program);
-    const Result<QByteArray> written = writeHelpFile(helpPageBytes(), folders);
-    if (!written)
-        return Failure{written.reason()};
-    // Without its pictures the page is still worth showing.
-    if (const QByteArray pictures = picturesFolder(program); !pictures.isEmpty())
-        (void)linkPictures(written->left(written->lastIndexOf('/')), pictures, helpPagePictures());
-    // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way
-    // to the browser.
-    const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
-    openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
-    return {};
+    writeHelpFileInBackground(
+        helpPageBytes(), folders,
+        [program, openPage = std::move(openPage),
+         failed = std::move(failed)](const Result<QByteArray>& written) {
+            if (!written) {
+                failed(written.reason());
+                return;
+            }
+            // Without its pictures the page is still worth showing.
+            if (const QByteArray pictures = picturesFolder(program); !pictures.isEmpty())
+                (void)linkPictures(written->left(written->lastIndexOf('/')), pictures,
+                                   helpPagePictures());
+            // A file URL built from the bytes keeps a name that is not UTF-8 intact on its
+            // way to the browser.
+            const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
+            openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
+        });
 }

@@ -13,6 +13,12 @@ VIEW="/usr/bin/python3 $(dirname "$E2E_LIB")/atspi_view.py"
 start_x
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 start_app
 WID=$(wait_window "$TITLE") || fail "the window did not appear"
+# Listening from the start: the program learns of a listener through the accessibility
+# bus, and must have done so before the information window comes.
+$VIEW --events brutto-netto-rechner 60 >"$WORK/events" 2>&1 &
+EVENTS=$!
+PIDS+=($EVENTS)
+wait_until 10 grep -qx watching "$WORK/events" || fail "no AT-SPI event listener: $(cat "$WORK/events")"
 focus_window "$WID"
 xdotool type --delay 30 "119"
 
@@ -62,7 +68,8 @@ shows() {
 check_view
 pass "AT-SPI lists every control of the calculator by German name and role, with the amounts"
 
-# The information window adds a dialog; its lines are separators, not frames.
+# The information window adds a dialog; its lines are separators, not frames. A screen
+# reader hears that the calculator's controls became unavailable behind it.
 press "$WID" Command4
 wait_window "$INFO_TITLE" >/dev/null || fail "the information window did not appear"
 cat >>"$WORK/expected" <<'VIEW'
@@ -92,10 +99,20 @@ $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" >"$WORK/block
     fail "Hilfe is not found: $(cat "$WORK/blocked")"
 grep -qx 'actions | ' "$WORK/blocked" ||
     fail "behind the information window Hilfe offers actions: $(cat "$WORK/blocked")"
+grep -qx 'available | no' "$WORK/blocked" ||
+    fail "behind the information window Hilfe says it is available: $(cat "$WORK/blocked")"
+$VIEW --object brutto-netto-rechner text Netto >"$WORK/blocked" 2>&1 ||
+    fail "Netto is not found: $(cat "$WORK/blocked")"
+grep -qx 'available | no' "$WORK/blocked" ||
+    fail "behind the information window Netto says it is available: $(cat "$WORK/blocked")"
+for control in "push button | Hilfe anzeigen" "text | Netto" "combo box | 19"; do
+    wait_until 5 grep -qx "$control | 0" "$WORK/events" ||
+        fail "no word that $control became unavailable: $(cat "$WORK/events")"
+done
 $VIEW --write brutto-netto-rechner text Netto "5" >"$WORK/write" 2>&1 ||
     fail "writing into Netto failed: $(cat "$WORK/write")"
 shows Netto "text | 100,00$"
-pass "behind the information window the calculator refuses a screen reader's actions and text"
+pass "behind the information window the calculator's controls are unavailable to a screen reader and refuse its actions and text"
 
 # The press action clicks the line: the web site opens in the browser. The address is
 # unreachable here, so the browser's error page loads.
@@ -112,6 +129,12 @@ IW=$(wait_window "$INFO_TITLE") || fail "the information window went away"
 focus_window "$IW"
 xdotool key alt+z
 wait_window_gone "$INFO_TITLE" || fail "Alt+Z did not hide the information window"
+wait_until 5 grep -qx "push button | Hilfe anzeigen | 1" "$WORK/events" ||
+    fail "no word that Hilfe became available again: $(cat "$WORK/events")"
+kill "$EVENTS" 2>/dev/null
+$VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" >"$WORK/object" 2>&1
+grep -qx 'available | yes' "$WORK/object" || fail "Hilfe stays unavailable: $(cat "$WORK/object")"
+pass "with the information window gone, its controls are available again, and a screen reader hears so"
 # Without a window manager the browser window stacks over the calculator.
 xdotool windowraise "$WID"
 focus_window "$WID"

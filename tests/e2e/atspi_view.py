@@ -10,6 +10,12 @@ line each as "description | ...", "text | ...", "focused | yes/no" and
 
     atspi_view.py --object APPLICATION_NAME ROLE NAME [ACTION]
 
+With --events, prints "watching" once it listens, then for SECONDS one line per
+state change of "enabled" in the application as "role | name | 1/0", as a screen
+reader hears of them:
+
+    atspi_view.py --events APPLICATION_NAME SECONDS
+
 With --write, sets an object's whole text through its editable text, as a screen
 reader or an automation tool writes into a field, and prints "written | yes/no" as
 AT-SPI answers:
@@ -94,8 +100,12 @@ def act(app, role, name, action=None):
         sys.exit(f"no {role} {name!r}")
     print(f"description | {obj.description}")
     print(f"text | {text_of(obj)}")
-    focused = obj.getState().contains(pyatspi.STATE_FOCUSED)
+    state = obj.getState()
+    focused = state.contains(pyatspi.STATE_FOCUSED)
     print(f"focused | {'yes' if focused else 'no'}")
+    # What a screen reader calls unavailable (greyed): neither enabled nor sensitive.
+    available = state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
+    print(f"available | {'yes' if available else 'no'}")
     try:
         actions = obj.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
@@ -109,6 +119,24 @@ def act(app, role, name, action=None):
             sys.exit(f"{role} {name!r} has no action {action!r}")
         if not actions.doAction(lower.index(action.lower())):
             sys.exit(f"the action {action!r} of {role} {name!r} failed")
+
+
+def watch_enabled(app_name, seconds):
+    from gi.repository import GLib
+
+    def on_event(event):
+        try:
+            if event.host_application.name != app_name:
+                return
+            print(f"{event.source.getRoleName()} | {event.source.name} | {event.detail1}",
+                  flush=True)
+        except Exception:  # an object gone meanwhile
+            pass
+
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:enabled")
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    print("watching", flush=True)
+    pyatspi.Registry.start()
 
 
 def write(app, role, name, text):
@@ -237,6 +265,10 @@ elif args[0] == "--presses":
         if i:
             time.sleep(float(args[2]))
         press(app, role, name)
+elif args[0] == "--events":
+    if find_application(args[1], 10) is None:
+        sys.exit(f"no application {args[1]!r} on the accessibility bus")
+    watch_enabled(args[1], float(args[2]))
 elif args[0] == "--write":
     app = find_application(args[1], 10)
     if app is None:

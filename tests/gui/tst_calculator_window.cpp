@@ -578,8 +578,11 @@ void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
                                  grossEdit,
                                  rateBox,
                                  rateBox->lineEdit()};
-    // What the controls offered and did while the information window was up.
+    for (QWidget* control : controls)
+        QVERIFY(!accessible(control)->state().disabled);
+    // What the controls offered, said and did while the information window was up.
     QStringList offered;
+    QStringList available;
     QStringList pressed;
     bool infoShown = false;
     bool listShown = false;
@@ -596,6 +599,8 @@ void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
             QAccessibleActionInterface* actions = interface->actionInterface();
             if (!actions->actionNames().isEmpty())
                 offered << control->objectName();
+            if (!interface->state().disabled)
+                available << control->objectName();
             for (const QString& action : {QAccessibleActionInterface::pressAction(),
                                           QAccessibleActionInterface::showMenuAction(),
                                           QAccessibleActionInterface::setFocusAction()})
@@ -619,6 +624,7 @@ void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
     QTRY_VERIFY(focusAfter);
     QVERIFY(infoShown);
     QCOMPARE(offered, QStringList());
+    QCOMPARE(available, QStringList());
     QCOMPARE(pressed, QStringList());
     QVERIFY(!listShown);
     QCOMPARE(focusAfter, focusBefore);
@@ -627,6 +633,8 @@ void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
     QVERIFY(window->isVisible());
 
     // With the information window gone, the same interfaces act again.
+    for (QWidget* control : controls)
+        QVERIFY2(!accessible(control)->state().disabled, qPrintable(control->objectName()));
     QVERIFY(!accessible(button("Command6"))->actionInterface()->actionNames().isEmpty());
     accessible(netEdit)->editableTextInterface()->replaceText(0, 6, QStringLiteral("200"));
     QCOMPARE(amounts(), QStringList({"200", "38,00", "238,00"}));

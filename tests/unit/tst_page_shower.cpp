@@ -117,6 +117,8 @@ class TestPageShower : public QObject {
 private slots:
     void init();
     void cleanup();
+    void lettingGoDropsWaitingPages();
+    void browserThatCannotStartIsReported();
     void outcome_data();
     void outcome();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
@@ -180,6 +182,45 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
     s.deadline = std::chrono::milliseconds(1500);
     s.handOverDeadline = std::chrono::milliseconds(500);
     return s;
+}
+
+// The program ends for the user ("Kopieren") while a page loads and another waits: the
+// waiting one never begins, and nothing is told. The browser that never showed the first
+// page is still ended at its deadline.
+void TestPageShower::lettingGoDropsWaitingPages() {
+    PageShower::Settings hanging = settings(QStringLiteral("hang"), {});
+    hanging.deadline = std::chrono::milliseconds(200);
+    PageShower pages(std::move(hanging));
+    int told = 0;
+    const auto tell = [&](const PageOutcome&) { ++told; };
+    pages.show(dir->filePath(QStringLiteral("a.htm")), PageWindow::WithBars, tell);
+    pages.show(dir->filePath(QStringLiteral("b.htm")), PageWindow::Plain, tell);
+    QTRY_COMPARE(fakes().size(), 1);
+    pages.letGo();
+    pages.show(dir->filePath(QStringLiteral("c.htm")), PageWindow::Plain, tell);
+    QTRY_VERIFY(!running(fakes().first()));
+    // Without letting go, the second page would start a browser of its own right then.
+    QTest::qWait(300);
+    QCOMPARE(fakes().size(), 1);
+    QCOMPARE(told, 0);
+}
+
+// The browser's start is reported from the event loop: a browser that does not exist is
+// a failure with the reason, told once.
+void TestPageShower::browserThatCannotStartIsReported() {
+    PageShower::Settings missing = settings(QStringLiteral("load"), {});
+    const QString program = dir->filePath(QStringLiteral("no-such-browser"));
+    missing.findBrowser = [program] { return BrowserChoice{BrowserChoice::Way::Driven, program}; };
+    PageShower pages(std::move(missing));
+    QList<PageOutcome> told;
+    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
+               [&](const PageOutcome& outcome) { told << outcome; });
+    QTRY_COMPARE(told.size(), 1);
+    QVERIFY(!told.first().ok());
+    QVERIFY2(told.first().reason().contains(u"kann nicht gestartet werden"),
+             qPrintable(told.first().reason()));
+    QVERIFY2(told.first().reason().contains(qt_error_string(ENOENT)),
+             qPrintable(told.first().reason()));
 }
 
 void TestPageShower::outcome_data() {
