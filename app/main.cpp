@@ -54,7 +54,7 @@ void keepGtkBridgeOut() {
         qputenv("NO_AT_BRIDGE", "1");
 }
 
-// The program has ended for the user once its window is disabled (common/fatal.h): by OK,
+// The program has ended for the user once its window is disabled (common/program_end.h): by OK,
 // "Kopieren", the close shortcut or an error. Then the pages are let go of.
 class EndWatch : public QObject {
 public:
