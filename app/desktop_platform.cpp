@@ -31,7 +31,7 @@ QByteArray platformForDesktop(const SessionEnvironment& session) {
 }
 
 QString desktopFileName(const QString& programFolder) {
-    const QString appId = QStringLiteral("example.tovrik.BruttoNettoRechner");
+    const QString appId = QStringLiteral(BNR_APP_ID);
     const QString besideProgram = programFolder + u'/' + appId;
     return QFileInfo(besideProgram + QStringLiteral(".desktop")).isFile() ? besideProgram : appId;
 }

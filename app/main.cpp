@@ -57,6 +57,7 @@ void keepGtkBridgeOut() {
 // The program has ended for the user once its window is disabled (common/program_end.h): by OK,
 // "Kopieren", the close shortcut or an error. Then the pages are let go of.
 class EndWatch : public QObject {
+    Q_OBJECT
 public:
     explicit EndWatch(PageShower* pages) : pages(pages) {}
 
@@ -154,3 +155,5 @@ int main(int argc, char* argv[]) {
     }
     return app.exec();
 }
+
+#include "main.moc"

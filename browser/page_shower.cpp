@@ -334,7 +334,7 @@ PageShower::Settings pageSettingsFromEnvironment() {
     if (ok && ms > 0)
         s.deadline = std::chrono::milliseconds(ms);
     s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
-    s.profiles = cacheFolder() + "/brutto-netto-rechner/browser";
+    s.profiles = programCacheFolder() + "/browser";
     s.asRoot = ::geteuid() == 0;
     s.xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
     return s;

@@ -19,6 +19,7 @@
 // Install it on a combo box itself: the box hands key presses to its editor directly,
 // past any filter on the editor.
 class AmountKeys : public QObject {
+    Q_OBJECT
 public:
     explicit AmountKeys(const QLocale& locale, QObject* parent = nullptr);
 

@@ -12,6 +12,7 @@ class QWidget;
 // before the widget sees it; then it leaves the widgets alone. For work that would
 // slow every start-up down but must be done before the user's first change.
 class FirstTouch : public QObject {
+    Q_OBJECT
 public:
     FirstTouch(const QList<QWidget*>& widgets, std::function<void()> touched,
                QObject* parent = nullptr);

@@ -9,6 +9,7 @@ class QWidget;
 // Calls `changed` whenever `widget`'s palette has changed: for a widget whose owner
 // sets its palette from outside, as a combo box does for its editor.
 class PaletteWatch : public QObject {
+    Q_OBJECT
 public:
     PaletteWatch(QWidget* widget, std::function<void()> changed, QObject* parent = nullptr);
 

@@ -32,6 +32,10 @@ QByteArray cacheFolder() {
     return homeFolder() + "/.cache";
 }
 
+QByteArray programCacheFolder() {
+    return cacheFolder() + "/brutto-netto-rechner";
+}
+
 // QDir::mkpath would take the name as text.
 int makeFolder(const QByteArray& folder) {
     if (::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST)

@@ -14,6 +14,9 @@ QByteArray homeFolder();
 // $XDG_CACHE_HOME, by default ~/.cache.
 QByteArray cacheFolder();
 
+// The program's own folder in the cache folder: the help page and the browser profiles.
+QByteArray programCacheFolder();
+
 // Creates `folder` and any missing parents; 0 or the errno of the failing step.
 int makeFolder(const QByteArray& folder);
 

@@ -15,32 +15,32 @@ struct Failure {
 
 template <typename T = void> class [[nodiscard]] Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(Failure failure) : m_reason(std::move(failure.reason)) {}
+    Result(T value) : held(std::move(value)) {}
+    Result(Failure failure) : failureReason(std::move(failure.reason)) {}
 
-    bool ok() const { return m_value.has_value(); }
+    bool ok() const { return held.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T& value() const { return *m_value; }
-    const T& operator*() const { return *m_value; }
-    const T* operator->() const { return &*m_value; }
+    const T& value() const { return *held; }
+    const T& operator*() const { return *held; }
+    const T* operator->() const { return &*held; }
     // Empty when ok().
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return failureReason; }
 
 private:
-    std::optional<T> m_value;
-    QString m_reason;
+    std::optional<T> held;
+    QString failureReason;
 };
 
 template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Failure failure) : m_failed(true), m_reason(std::move(failure.reason)) {}
+    Result(Failure failure) : failed(true), failureReason(std::move(failure.reason)) {}
 
-    bool ok() const { return !m_failed; }
+    bool ok() const { return !failed; }
     explicit operator bool() const { return ok(); }
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return failureReason; }
 
 private:
-    bool m_failed = false;
-    QString m_reason;
+    bool failed = false;
+    QString failureReason;
 };

@@ -10,6 +10,7 @@ namespace {
 // set the application's font itself, which RegularFontAsDefault has to do. This takes
 // it in Qt's place, so message boxes and tooltips follow the desktop as before.
 class DesktopFontFollower : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -51,3 +52,5 @@ RegularFontAsDefault::RegularFontAsDefault() : userFont(QApplication::font()) {
 RegularFontAsDefault::~RegularFontAsDefault() {
     QApplication::setFont(userFont);
 }
+
+#include "window_fonts.moc"

@@ -6,11 +6,9 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
-using namespace Qt::StringLiterals;
-
 QString helpPageText() {
     // Read only when the page is written, so start-up never touches it.
-    QFile resource(u":/help/help_page.htm"_s);
+    QFile resource(QStringLiteral(":/help/help_page.htm"));
     if (!resource.open(QIODevice::ReadOnly))
         qFatal("The help page is missing from the program's resources");
     QString text = QString::fromUtf8(resource.readAll());
@@ -41,7 +39,7 @@ std::optional<QByteArray> toWindows1252CrLf(QStringView text) {
     QStringEncoder encoder("windows-1252");
     Q_ASSERT(encoder.isValid());
     QString withCrLf = text.toString();
-    withCrLf.replace(u'\n', u"\r\n"_s);
+    withCrLf.replace(u'\n', QStringLiteral("\r\n"));
     QByteArray bytes = encoder.encode(withCrLf);
     if (!encoder.isValid() || encoder.hasError())
         return std::nullopt;

@@ -18,9 +18,6 @@ public:
     // `openPage` opens the web site when a contact line is clicked.
     explicit InfoDialog(PageOpener openPage, QWidget* parent = nullptr);
 
-public slots:
-    void openWebSite();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -28,6 +25,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void openWebSite();
     // Brings the shown window back in front of the calculator it blocks.
     void comeToFront();
     // Makes `line` open the web site when clicked.

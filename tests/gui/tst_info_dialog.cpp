@@ -23,6 +23,7 @@ namespace {
 
 // Counts the mouse presses that reach a widget.
 class PressCounter : public QObject {
+    Q_OBJECT
 public:
     int presses = 0;
 

@@ -11,10 +11,10 @@ using State = DevToolsSession::State;
 // answers are collected so the test can read which commands it sent and with which ids.
 class FakeBrowser {
 public:
-    explicit FakeBrowser(DevToolsSession& session) : m_session(session) { take(m_session.start()); }
+    explicit FakeBrowser(DevToolsSession& session) : session(session) { take(session.start()); }
 
     void send(const QJsonObject& message) {
-        take(m_session.feed(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0'));
+        take(session.feed(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0'));
     }
     void event(const QString& method, const QJsonObject& params, bool inSession = false) {
         QJsonObject message{{"method", method}, {"params", params}};
@@ -72,7 +72,7 @@ private:
                 sent << QJsonDocument::fromJson(part).object();
         QVERIFY(bytes.isEmpty() || bytes.endsWith('\0'));
     }
-    DevToolsSession& m_session;
+    DevToolsSession& session;
 };
 
 class TestDevToolsSession : public QObject {
@@ -285,12 +285,12 @@ void TestDevToolsSession::laterWindow() {
     browser.reply(QStringLiteral("Target.getTargets"), {{"targetInfos", infos}});
     QCOMPARE(session.state(), State::Opening);
     if (!asks.isEmpty() && asks.first() == u"Target.attachToTarget") {
-        const QJsonObject opener = browser.last(QStringLiteral("Target.attachToTarget"));
+        const QJsonObject attach = browser.last(QStringLiteral("Target.attachToTarget"));
         QString newestOpen;
         for (const QString& id : appTargets)
             if (open.contains(id))
                 newestOpen = id;
-        QCOMPARE(opener.value(u"params").toObject().value(u"targetId").toString(), newestOpen);
+        QCOMPARE(attach.value(u"params").toObject().value(u"targetId").toString(), newestOpen);
         browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S0"}});
         const QJsonObject evaluate = browser.last(QStringLiteral("Runtime.evaluate"));
         QCOMPARE(evaluate.value(u"sessionId").toString(), u"S0");

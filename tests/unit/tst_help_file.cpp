@@ -13,8 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // By the path's bytes: QFile would take a name that is not UTF-8 as another one.
@@ -50,20 +48,20 @@ QByteArrayList namesIn(const QByteArray& folder) {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit);
+        savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = savedLimit;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+        std::signal(SIGXFSZ, savedHandler);
     }
 
 private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
+    rlimit savedLimit{};
+    void (*savedHandler)(int) = nullptr;
 };
 
 } // namespace
@@ -96,16 +94,18 @@ private:
                                               u'/' + name));
     }
     // A folder no one can write into, not even root: its parent is a regular file.
-    QByteArray blocked() const { return QFile::encodeName(tmp.filePath(u"plain-file/sub"_s)); }
+    QByteArray blocked() const {
+        return QFile::encodeName(tmp.filePath(QStringLiteral("plain-file/sub")));
+    }
 };
 
 void TestHelpFile::initTestCase() {
     QVERIFY(tmp.isValid());
-    writeFile(QFile::encodeName(tmp.filePath(u"plain-file"_s)), {});
+    writeFile(QFile::encodeName(tmp.filePath(QStringLiteral("plain-file"))), {});
 }
 
 void TestHelpFile::writesIntoFirstFolder() {
-    const QByteArray program = dir(u"program"_s), cache = dir(u"cache"_s);
+    const QByteArray program = dir(QStringLiteral("program")), cache = dir(QStringLiteral("cache"));
     QVERIFY(QDir().mkpath(QFile::decodeName(program)));
     writeFile(program + "/hilfe.htm", QByteArray(5000, 'x')); // longer: no tail may remain
 
@@ -123,7 +123,7 @@ void TestHelpFile::writesIntoFirstFolder() {
 }
 
 void TestHelpFile::createsMissingFolder() {
-    const QByteArray cache = dir(u"home/.cache/brutto-netto-rechner"_s);
+    const QByteArray cache = dir(QStringLiteral("home/.cache/brutto-netto-rechner"));
     const auto result = writeHelpFile("x", {cache + '/'});
     QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), cache + "/hilfe.htm");
@@ -140,18 +140,18 @@ void TestHelpFile::unwritableFolderFallsBack_data() {
 
 void TestHelpFile::unwritableFolderFallsBack() {
     QFETCH(QByteArray, program);
-    const QByteArray cache = dir(u"cache/brutto-netto-rechner"_s);
+    const QByteArray cache = dir(QStringLiteral("cache/brutto-netto-rechner"));
     const auto result = writeHelpFile("page", {program, cache});
     QVERIFY2(result.ok(), qPrintable(result.reason()));
     QCOMPARE(result.value(), cache + "/hilfe.htm");
     QCOMPARE(readAll(result.value()), QByteArray("page"));
-    QVERIFY(!QFileInfo::exists(u"/proc/hilfe.htm"_s));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/hilfe.htm")));
 }
 
 // The write stops after 4096 bytes as on a nearly full disk: the complete old page stays
 // in both folders, no cut-off copy or temporary file is left, and the failure is told.
 void TestHelpFile::failedWriteKeepsOldFile() {
-    const QByteArray program = dir(u"program"_s), cache = dir(u"cache"_s);
+    const QByteArray program = dir(QStringLiteral("program")), cache = dir(QStringLiteral("cache"));
     const QByteArray old(9000, 'o');
     for (const QByteArray& folder : {program, cache}) {
         QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
@@ -179,16 +179,17 @@ void TestHelpFile::whateverStandsAtTheNameIsReplaced_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("targetIsFolder");
     QTest::newRow("link to another file: the link goes, the file stays")
-        << u"victim.txt"_s << false;
+        << QStringLiteral("victim.txt") << false;
     QTest::newRow("link to a folder: the link goes, nothing is written there")
-        << u"victim"_s << true;
-    QTest::newRow("link to nowhere: no file appears at its target") << u"missing.txt"_s << false;
+        << QStringLiteral("victim") << true;
+    QTest::newRow("link to nowhere: no file appears at its target")
+        << QStringLiteral("missing.txt") << false;
 }
 
 void TestHelpFile::whateverStandsAtTheNameIsReplaced() {
     QFETCH(QString, target);
     QFETCH(bool, targetIsFolder);
-    const QByteArray program = dir(u"program"_s);
+    const QByteArray program = dir(QStringLiteral("program"));
     const QByteArray outside = dir(target);
     QVERIFY(QDir().mkpath(QFile::decodeName(program)));
     if (targetIsFolder)
@@ -234,7 +235,8 @@ void TestHelpFile::noFolderTakesIt() {
     // The message names every place that was tried.
     QVERIFY2(result.reason().contains(QFile::decodeName(blocked() + "/hilfe.htm")),
              qPrintable(result.reason()));
-    QVERIFY2(result.reason().contains(u"/proc/hilfe.htm"_s), qPrintable(result.reason()));
+    QVERIFY2(result.reason().contains(QStringLiteral("/proc/hilfe.htm")),
+             qPrintable(result.reason()));
     QVERIFY(!writeHelpFile("page", {}).reason().isEmpty());
 }
 
@@ -278,13 +280,13 @@ void TestHelpFile::picturesLinkedBesideThePage_data() {
     // what stands at prg.jpg beside the page before
     QTest::addColumn<QString>("before");
     QTest::newRow("nothing") << QString();
-    QTest::newRow("a link to an older install elsewhere") << u"link"_s;
-    QTest::newRow("a file: replaced, never written through") << u"file"_s;
+    QTest::newRow("a link to an older install elsewhere") << QStringLiteral("link");
+    QTest::newRow("a file: replaced, never written through") << QStringLiteral("file");
 }
 
 void TestHelpFile::picturesLinkedBesideThePage() {
     QFETCH(QString, before);
-    const QByteArray page = dir(u"cache"_s), pictures = dir(u"share"_s);
+    const QByteArray page = dir(QStringLiteral("cache")), pictures = dir(QStringLiteral("share"));
     QVERIFY(QDir().mkpath(QFile::decodeName(page)));
     QVERIFY(QDir().mkpath(QFile::decodeName(pictures)));
     writeFile(pictures + "/prg.jpg", "jpeg");
@@ -313,13 +315,13 @@ void TestHelpFile::picturesLinkedBesideThePage() {
 
 // In the build folder page and pictures lie side by side already.
 void TestHelpFile::picturesInThePagesFolderStayAsTheyAre() {
-    const QByteArray program = dir(u"build"_s);
+    const QByteArray program = dir(QStringLiteral("build"));
     QVERIFY(QDir().mkpath(QFile::decodeName(program)));
     writeFile(program + "/prg.jpg", "jpeg");
     QVERIFY(linkPictures(program + '/', program, {"prg.jpg"}).ok());
     QVERIFY(!QFileInfo(QFile::decodeName(program + "/prg.jpg")).isSymLink());
     QCOMPARE(readAll(program + "/prg.jpg"), QByteArray("jpeg"));
-    QVERIFY(!linkPictures(program, dir(u"nowhere"_s), {"prg.jpg"}).ok());
+    QVERIFY(!linkPictures(program, dir(QStringLiteral("nowhere")), {"prg.jpg"}).ok());
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

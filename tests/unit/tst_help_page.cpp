@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QTest>
 
-using namespace Qt::StringLiterals;
-
 // The help page's bytes against a checked-in copy, and the encoder that makes them.
 // After an intended change to help/help_page.htm, replace data/hilfe.htm with the
 // page the program writes (`brutto-netto-rechner x` writes hilfe.htm beside itself)
@@ -43,17 +41,17 @@ void TestHelpPage::encoding_data() {
     QTest::addColumn<bool>("encodable");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("empty text, no bytes") << QString() << true << QByteArray();
-    QTest::newRow("empty line still ends") << u"\n"_s << true << QByteArray("\r\n");
+    QTest::newRow("empty line still ends") << QStringLiteral("\n") << true << QByteArray("\r\n");
     QTest::newRow("text after the last line end is kept")
-        << u"a\nb"_s << true << QByteArray("a\r\nb");
+        << QStringLiteral("a\nb") << true << QByteArray("a\r\nb");
     QTest::newRow("umlauts and ß are single bytes")
-        << u"Ä ö ü ß\n"_s << true << QByteArray("\xC4 \xF6 \xFC \xDF\r\n");
+        << QStringLiteral("Ä ö ü ß\n") << true << QByteArray("\xC4 \xF6 \xFC \xDF\r\n");
     QTest::newRow("euro, low quote, quote and copyright map to their bytes")
-        << u"€ „x“ ©\nß\n"_s << true << QByteArray("\x80 \x84x\x93 \xA9\r\n\xDF\r\n");
+        << QStringLiteral("€ „x“ ©\nß\n") << true << QByteArray("\x80 \x84x\x93 \xA9\r\n\xDF\r\n");
     QTest::newRow("blanks at the ends of a line are kept")
-        << u"  a \n"_s << true << QByteArray("  a \r\n");
+        << QStringLiteral("  a \n") << true << QByteArray("  a \r\n");
     QTest::newRow("arrow has no byte: refused, no substitute written")
-        << u"a\n→\n"_s << false << QByteArray();
+        << QStringLiteral("a\n→\n") << false << QByteArray();
 }
 
 void TestHelpPage::encoding() {
