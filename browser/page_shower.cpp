@@ -76,8 +76,8 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
         DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
         browser.appTargets, browser.lastId);
     const auto rerun = [this, url] {
-        return runDetached(browser.program,
-                           rerunArguments(browser.profile, url, settings.asRoot)) == 0;
+        return runDetached(browser.program, rerunArguments(browser.profile, url, settings.asRoot,
+                                                           settings.xServer)) == 0;
     };
     wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
         if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))

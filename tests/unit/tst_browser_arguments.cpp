@@ -8,6 +8,8 @@ class TestBrowserArguments : public QObject {
 private slots:
     void arguments_data();
     void arguments();
+    void rerunArguments_data();
+    void rerunArguments();
     void handOverArguments_data();
     void handOverArguments();
 };
@@ -50,6 +52,34 @@ void TestBrowserArguments::arguments() {
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(needed), needed);
+}
+
+void TestBrowserArguments::rerunArguments_data() {
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<bool>("xServer");
+
+    QTest::newRow("with an X server: on the browser's display") << false << true;
+    QTest::newRow("Wayland without an X server: on the browser's display") << false << false;
+    QTest::newRow("as root: sandbox off, as for the browser") << true << true;
+}
+
+void TestBrowserArguments::rerunArguments() {
+    QFETCH(bool, asRoot);
+    QFETCH(bool, xServer);
+
+    const QByteArray profile = "/tmp/\xdc p";
+    const QUrl url(QStringLiteral("file:///tmp/a b.htm"));
+    const QByteArrayList args = ::rerunArguments(profile, url, asRoot, xServer);
+    QCOMPARE(args.last(), QByteArray("--app=file:///tmp/a%20b.htm"));
+    // The process run again must get as far as the browser it hands the page to: the same
+    // profile, the same display, the same sandbox; and nothing of a browser of its own.
+    for (const QByteArray& arg :
+         browserArguments(profile, url, PageWindow::WithBars, asRoot, xServer)) {
+        if (arg.startsWith("--user-data-dir=") || arg.startsWith("--ozone-platform=") ||
+            arg == "--no-sandbox")
+            QVERIFY2(args.contains(arg), arg);
+    }
+    QVERIFY(!args.contains("--remote-debugging-pipe"));
 }
 
 void TestBrowserArguments::handOverArguments_data() {
