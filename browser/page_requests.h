@@ -32,7 +32,6 @@ public:
     void request(Request request);
     // The request being served is done: the next one waiting is served.
     void finished();
-    bool busy() const { return serving; }
 
 private:
     void serveWaiting();
