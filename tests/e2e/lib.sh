@@ -17,6 +17,12 @@ unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FAC
 WORK=$(mktemp -d)
 chmod 700 "$WORK"
 export XDG_RUNTIME_DIR="$WORK"
+# A home of its own: the program, the browsers it starts and the desktops' compositors
+# write there (the help page's cache, browser profiles, settings), and two scripts must
+# not share any of it. A script that looks into the home sets its own.
+mkdir "$WORK/user"
+export HOME="$WORK/user"
+unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 PIDS=()
 
 cleanup() {
