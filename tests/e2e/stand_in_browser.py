@@ -35,9 +35,11 @@ Its behaviour comes from the environment:
                   let go   (the program closed its end of the pipe, or ended; a browser
                   it killed notes nothing)
                   run again|<argument>|...   (a start on a profile without the pipe)
-Like the real browser, a start on a profile (with the pipe or run again) ends at once
-when the display of its platform is not there: an X server unless it is told
---ozone-platform=wayland.
+Like the real browser, a browser started on a profile ends at once when the display of
+its platform is not there: an X server unless it is told --ozone-platform=wayland. Run
+again, the real one looks for the browser on its profile first and needs no display to
+hand its address over; with none running there it starts as a browser of its own, with
+that display.
 Like the real browser it keeps its copies of the program's ends of the pipe (fds 5 and
 6) open, so it never reads an end of file when the program lets go; it looks for the
 program among the holders of the pipe instead, and, unlike the real browser, ends once
@@ -293,9 +295,8 @@ def lock_profile(folder):
 
 
 def display_missing(argv):
-    """Why the real browser would end at once, before it even looks for one running on its
-    profile: it is an X client unless told --ozone-platform=wayland, and the display of
-    its platform is not there."""
+    """Why the real browser would end as it starts: it is an X client unless told
+    --ozone-platform=wayland, and the display of its platform is not there."""
     platform = "x11"
     for arg in argv:
         if arg.startswith("--ozone-platform="):
@@ -320,11 +321,14 @@ def main():
             while True:
                 time.sleep(60)
         # No pipe: run again on the same profile, it sends its address to the running one.
+        # With none running there, the real browser would start as a browser of its own,
+        # and it gets as far as its display only with the right platform.
         notes("run again", *argv)
-        if display_missing(argv):
-            sys.exit(display_missing(argv))
         conn = socket.socket(socket.AF_UNIX)
-        conn.connect(sock)
+        try:
+            conn.connect(sock)
+        except OSError:
+            sys.exit(display_missing(argv) or "no browser runs on this profile")
         conn.sendall(url.encode())
         conn.close()
         return
