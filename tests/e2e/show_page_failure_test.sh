@@ -1,4 +1,4 @@
-# showPage with the real browser when the page does not come: a server that never
+# The page shower with the real browser when the page does not come: a server that never
 # answers, the window closed while loading. Faulty browsers are rows of fault_test.sh.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
