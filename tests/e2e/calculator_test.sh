@@ -79,8 +79,10 @@ wait_exit "$APP_PID" 5 || fail "the program did not end"
 # comes before the program has read the changed keymap goes missing (seen: the first
 # of "١١٩"). Bound to keys of their own before the program starts, they are typed as
 # any other key.
+# (awk reads all of xmodmap's list: leaving early would end xmodmap with SIGPIPE, and
+# the pipeline would fail.)
 for digit in U0661 U0669; do
-    spare=$(xmodmap -pke | awk 'NF == 3 { print $2; exit }')
+    spare=$(xmodmap -pke | awk 'NF == 3 && !found { print $2; found = 1 }')
     [ -n "$spare" ] || fail "no spare key for $digit"
     xmodmap -e "keycode $spare = $digit"
 done
