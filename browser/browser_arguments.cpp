@@ -1,5 +1,16 @@
 #include "browser/browser_arguments.h"
 
+namespace {
+
+// Asked for on every start, a run again included: the browser's own default is X11
+// whatever the session is, and without an X server it would end before it even looks
+// for the browser running on its profile.
+QByteArray platform(bool xServer) {
+    return xServer ? "--ozone-platform=x11" : "--ozone-platform=wayland";
+}
+
+} // namespace
+
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
                                 bool asRoot, bool xServer, QSize screen) {
     QByteArrayList args{
@@ -21,9 +32,7 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";
-    // Asked for either way: the browser's own default is X11 whatever the session is,
-    // and without an X server it would not start at all.
-    args << (xServer ? "--ozone-platform=x11" : "--ozone-platform=wayland");
+    args << platform(xServer);
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (window == PageWindow::WithBars)
         args << "--new-window" << address;
@@ -32,11 +41,12 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     return args;
 }
 
-QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot) {
+QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot,
+                              bool xServer) {
     QByteArrayList args{"--user-data-dir=" + profileDir};
     if (asRoot)
         args << "--no-sandbox";
-    args << "--app=" + url.toEncoded(QUrl::FullyEncoded);
+    args << platform(xServer) << "--app=" + url.toEncoded(QUrl::FullyEncoded);
     return args;
 }
 

@@ -25,8 +25,10 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
 
 // The arguments that run the browser again with `url`: the one already running on
 // `profileDir` takes it over and shows it in an application window, and the process
-// started with them ends at once.
-QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot);
+// started with them ends at once. `xServer` as for the browser it goes to: the process
+// must reach the same display before it finds that browser.
+QByteArrayList rerunArguments(const QByteArray& profileDir, const QUrl& url, bool asRoot,
+                              bool xServer);
 
 // The arguments that hand `url` to the program of a NewWindow or Desktop choice.
 QByteArrayList handOverArguments(BrowserChoice::Way way, const QUrl& url);

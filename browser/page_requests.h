@@ -34,7 +34,6 @@ public:
     void finished();
     // Those not yet begun are dropped: nobody is told about them.
     void dropWaiting() { waiting.clear(); }
-    bool busy() const { return serving; }
 
 private:
     void serveWaiting();

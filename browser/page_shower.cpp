@@ -86,7 +86,8 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
         DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
         browser.appTargets, browser.lastId);
     const auto rerun = [this, url] {
-        return runDetached(browser.program, rerunArguments(browser.profile, url, settings.asRoot),
+        return runDetached(browser.program,
+                           rerunArguments(browser.profile, url, settings.asRoot, settings.xServer),
                            environment())
             .ok();
     };
@@ -144,7 +145,7 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
         if (outcome)
-            sweepIdleProfiles();
+            sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
         finish(outcome);
     });
 }
@@ -304,7 +305,7 @@ void PageShower::finish(const PageOutcome& outcome) {
     requests.finished();
 }
 
-void PageShower::sweepIdleProfiles() {
+void PageShower::sweepIdleProfiles(std::optional<ProfileStore::Profile> ours) {
     // One sweep at a time: what one still at it misses, the next one finds. Two at once
     // would be safe too, as a profile is removed only under its claim.
     if (sweeping)
@@ -312,7 +313,9 @@ void PageShower::sweepIdleProfiles() {
     if (sweeper.joinable())
         sweeper.join();
     sweeping = true;
-    sweeper = std::thread([this, base = settings.profiles] {
+    // Our browser's profile stays claimed until the sweep is over: a browser that does
+    // not lock its profile at once would otherwise look idle to it.
+    sweeper = std::thread([this, base = settings.profiles, ours = std::move(ours)] {
         ProfileStore::removeIdle(base);
         sweeping = false;
     });

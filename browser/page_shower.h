@@ -111,7 +111,7 @@ private:
     void forget();
     void finish(const PageOutcome& outcome);
     QByteArrayList environment() const;
-    void sweepIdleProfiles();
+    void sweepIdleProfiles(std::optional<ProfileStore::Profile> ours);
     // Whether the fresh browser started; waits for its report if it has not come yet.
     Result<> browserStarted();
     void failToStart(const QString& reason);

@@ -187,6 +187,11 @@ std::optional<Profile> claim(const QByteArray& base) {
             const Fd metrics(::openat(idle->folder.get(), "BrowserMetrics", openDirFlags));
             if (metrics.isOpen())
                 removeContents(metrics.get());
+            // A lock left by a killed browser goes under the claim, before the browser
+            // judges it by its pid: a Chromium process that has taken that pid meanwhile
+            // would look like the profile's browser, which the new one would try to reach
+            // for many seconds before it killed it.
+            ::unlinkat(idle->folder.get(), "SingletonLock", 0);
             return Profile(base + '/' + name, std::move(idle->lock));
         }
     }

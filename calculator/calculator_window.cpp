@@ -186,8 +186,9 @@ void CalculatorWindow::prepare() {
 
 void CalculatorWindow::skipShapingInFields() {
     // Amounts are digits and one mark, which need no shaping; skipping it saves most of
-    // the time a long amount takes to lay out and paint. The fields change over before
-    // any text can reach them (a rule writes only after the user has changed one), not
+    // the time a long amount takes to lay out and paint. The fields change over at the
+    // user's first touch, before a key, a paste or a drop brings text (what a screen
+    // reader writes comes without a touch and is shaped, which costs only time), not
     // while the window is built: a font that skips shaping is a font engine of its own,
     // and loading it would make every start-up slower by a few percent.
     for (QLineEdit* field : {netEdit, taxEdit, grossEdit, rateBox->lineEdit()}) {

@@ -15,6 +15,8 @@ pkgs_build=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libg
 pkgs_build+=(imagemagick)
 # End-to-end tests: a real X server, input, clipboard, screenshots, a browser.
 pkgs_test=(xvfb xauth xdotool xclip x11-utils chromium python3)
+# A keymap with keys for the Arabic digits the calculator test types (xmodmap).
+pkgs_test+=(x11-xserver-utils)
 # The desktop's opener, for the pages without a Chromium-family browser.
 pkgs_test+=(xdg-utils)
 # Desktop integration: validators, the .deb and its checker, the man page's renderer,

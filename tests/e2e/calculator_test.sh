@@ -90,7 +90,18 @@ set_clipboard "done"
 wait_exit "$APP_PID" 5 || fail "the program did not end"
 
 # Egyptian Arabic writes its own digits and decimal mark, and reads them back: the
-# tax is computed from the net the window has just written.
+# tax is computed from the net the window has just written. Xvfb's keymap has no
+# Arabic digits: xdotool would bind each to a spare key as it types it, and a key that
+# comes before the program has read the changed keymap goes missing (seen: the first
+# of "١١٩"). Bound to keys of their own before the program starts, they are typed as
+# any other key.
+# (awk reads all of xmodmap's list: leaving early would end xmodmap with SIGPIPE, and
+# the pipeline would fail.)
+for digit in U0661 U0669; do
+    spare=$(xmodmap -pke | awk 'NF == 3 && !found { print $2; found = 1 }')
+    [ -n "$spare" ] || fail "no spare key for $digit"
+    xmodmap -e "keycode $spare = $digit"
+done
 open_calculator ar_EG.UTF-8
 xdotool type --delay 30 "١١٩"
 copy_and_check "$WID" Command5 "١٩٫٠٠"

@@ -44,10 +44,11 @@ run_program() {
 }
 
 calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
+# Whether the browser has been asked for at least $1 pages.
+asked() { [ "$(calls)" -ge "$1" ]; }
 # Waits for the browser's first call and checks that it was asked for file $1.
 browser_asked_for() {
-    for _ in $(seq 200); do [ "$(calls)" -ge 1 ] && break; sleep 0.05; done
-    [ "$(calls)" -ge 1 ] || fail "the browser was not called"
+    wait_until 10 asked 1 || fail "the browser was not called"
     local asked
     asked=$(head -n1 "$LOGS/browser.log" | cut -d'|' -f2)
     [ "$asked" = "$1" ] || fail "the browser was asked for '$asked', not '$1'"
@@ -329,22 +330,23 @@ firefox_default() {
     kill -0 "$pid" 2>/dev/null || fail "the browser did not outlive the program"
 }
 
-# Two presses through AT-SPI, $1 then $2 ("help" or "contact"), the second while the page
-# of the first still loads in a slow stand-in: both pages open, the second once the first
-# has loaded, without an error, and the calculator stays until OK ends it. Hilfe behind
-# the information window takes no press, as it takes no click, and opens no page.
+# Does the press action of the object with role $1 and name $2 through AT-SPI, as a
+# screen reader does; what it said goes to $LOGS/presses.
+atspi_press() {
+    $VIEW --presses brutto-netto-rechner 0 "$1" "$2" >"$LOGS/presses" 2>&1
+}
+
+# Two presses through AT-SPI, $1 then $2 ("help" or "contact"), the second once the
+# stand-in has been asked for the first page, which it loads slowly: both pages open,
+# the second once the first has loaded, without an error, and the calculator stays until
+# OK ends it. Hilfe behind the information window takes no press, as it takes no click,
+# and opens no page.
 press_twice_while_loading() {
-    local wid info="" objects=() what expected=() refused=""
+    local wid info="" what expected=() refused=""
     install_program "$WORK/prog"
     export STAND_IN_MODE=slow STAND_IN_LOAD_SECONDS=3
     run_program
     wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear"
-    for what in "$@"; do
-        case $what in
-        help) objects+=("push button" "Hilfe anzeigen") ;;
-        contact) objects+=(link www.tovrik.example) ;;
-        esac
-    done
     if [ "$1" = contact ]; then
         press "$wid" Command4
         info=$(wait_window "$INFO_TITLE") || fail "the information window did not appear"
@@ -352,18 +354,22 @@ press_twice_while_loading() {
     for what in "$@"; do
         if [ "$what" = help ] && [ -n "$info" ]; then
             refused=1
+            ! atspi_press "push button" "Hilfe anzeigen" ||
+                fail "Hilfe took a press behind the information window"
+            grep -q "pressing push button 'Hilfe anzeigen' failed" "$LOGS/presses" ||
+                fail "the press on Hilfe failed otherwise: $(cat "$LOGS/presses")"
+            continue
         elif [ "$what" = help ]; then
             expected+=("$WORK/prog/hilfe.htm")
+            atspi_press "push button" "Hilfe anzeigen" || fail "the press failed: $(cat "$LOGS/presses")"
         else
             expected+=(http://www.tovrik.example/)
+            atspi_press link www.tovrik.example || fail "the press failed: $(cat "$LOGS/presses")"
         fi
+        # The next press comes while this page loads.
+        [ ${#expected[@]} -gt 1 ] || wait_until 10 asked 1 || fail "the first page was not asked for"
     done
-    if $VIEW --presses brutto-netto-rechner 0.3 "${objects[@]}" >"$LOGS/presses" 2>&1; then
-        [ -z "$refused" ] || fail "Hilfe took a press behind the information window"
-    elif [ -z "$refused" ] || ! grep -q "pressing push button 'Hilfe anzeigen' failed" "$LOGS/presses"; then
-        fail "the presses failed: $(cat "$LOGS/presses")"
-    fi
-    for _ in $(seq 300); do [ "$(calls)" -ge ${#expected[@]} ] && break; sleep 0.05; done
+    wait_until 15 asked ${#expected[@]} || true
     [ "$(calls)" = ${#expected[@]} ] || fail "$(calls) pages asked for, not ${#expected[@]}"
     ! grep -q "asked while loading" "$LOGS/notes" 2>/dev/null ||
         fail "a page was asked for while the one before still loaded: $(cat "$LOGS/notes")"
@@ -378,6 +384,34 @@ press_twice_while_loading() {
     local status=0
     wait_exit "$APP_PID" 15 || status=$?
     [ "$status" = 0 ] || fail "OK did not end the program cleanly (status $status): $(cat "$LOGS/app.log")"
+}
+
+# The web site from the information window's contact line, "Zurück", then "Hilfe": the
+# help page wants a window without bars, and the running browser shows only the web
+# site's, which opens none; so the browser is run again with the page, on the platform
+# it runs on, and the running one takes the page over. No error, and the calculator
+# stays until OK ends it.
+help_after_contact_line() {
+    local wid info runs
+    install_program "$WORK/prog"
+    run_program
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear"
+    press "$wid" Command4
+    info=$(wait_window "$INFO_TITLE") || fail "the information window did not appear"
+    atspi_press link www.tovrik.example || fail "the press failed: $(cat "$LOGS/presses")"
+    wait_until 10 asked 1 || fail "the web site was not asked for: $(cat "$LOGS/app.log")"
+    press "$info" zu
+    wait_window_gone "$INFO_TITLE" 10 || fail "Zurück did not close the information window"
+    press "$wid" Command6
+    wait_until 15 asked 2 ||
+        fail "the help page was not shown: $(cat "$LOGS/notes" "$LOGS/app.log" 2>/dev/null)"
+    [ "$(sed -n 2p "$LOGS/browser.log" | cut -d'|' -f2)" = "$WORK/prog/hilfe.htm" ] ||
+        fail "the second page was not the help page: $(cat "$LOGS/browser.log")"
+    runs=$(grep -c "^run again|" "$LOGS/notes" || true)
+    [ "$runs" = 1 ] || fail "the browser was run again $runs times, not once: $(cat "$LOGS/notes")"
+    grep -q "^run again|.*|--ozone-platform=x11|" "$LOGS/notes" ||
+        fail "the browser was not run again as an X client: $(cat "$LOGS/notes")"
+    end_calculator
 }
 
 # A browser that shows its page and then sends bytes that make no message: the
@@ -438,6 +472,8 @@ row "contact line, then Hilfe behind the information window: Hilfe takes no pres
     press_twice_while_loading contact help
 row "contact line pressed twice while the page loads: one after the other" \
     press_twice_while_loading contact contact
+row "contact line, Zurück, then Hilfe: the running browser, run again, takes the page over" \
+    help_after_contact_line
 
 # Starts a row from nothing: an empty home, no program copy, no notes of earlier rows.
 # A row that cannot run here sets SKIPPED to the reason.

@@ -17,6 +17,12 @@ unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FAC
 WORK=$(mktemp -d)
 chmod 700 "$WORK"
 export XDG_RUNTIME_DIR="$WORK"
+# A home of its own: the program, the browsers it starts and the desktops' compositors
+# write there (the help page's cache, browser profiles, settings), and two scripts must
+# not share any of it. A script that looks into the home sets its own.
+mkdir "$WORK/user"
+export HOME="$WORK/user"
+unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 PIDS=()
 
 cleanup() {
@@ -143,9 +149,18 @@ focus_window() {
     timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
 }
 
-# Clicks at (x, y) pixels inside window $1.
+# Moves the pointer to (x, y) pixels inside window $1; true once it is over that window
+# there. A click goes to whatever window is under the pointer: a window just mapped, or
+# one that another has been stacked over, would let it go elsewhere.
+pointer_over() {
+    xdotool mousemove --window "$1" "$2" "$3" &&
+        [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$1" ]
+}
+
+# Clicks button $4 (default 1) at (x, y) pixels inside window $1.
 click_at() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    wait_until 5 pointer_over "$1" "$2" "$3" || fail "the pointer does not get over window $1 at $2,$3"
+    xdotool click "${4:-1}"
 }
 
 # The windows' titles, and the controls the scripts use: window (Form1 the calculator,
@@ -215,7 +230,7 @@ press() {
     local x y
     places >/dev/null
     read -r x y < <(centre "$2")
-    xdotool mousemove --window "$1" "$x" "$y" click "${3:-1}"
+    click_at "$1" "$x" "$y" "${3:-1}"
 }
 
 # Waits up to $3 seconds (default 10) until process $1 shows exactly $2 windows, e.g.

@@ -19,6 +19,7 @@ cp "$APP" "$WORK/bin/"
 BIN=$WORK/bin/$(basename "$APP")
 
 calls() { [ -f "$LOGS/browser.log" ] && wc -l <"$LOGS/browser.log" || echo 0; }
+asked() { [ "$(calls)" -ge "$1" ]; }
 
 # A stand-in left hanging is no child of ours: found by its profile folder.
 stand_ins_gone() { ! pgrep -f -- "--user-data-dir=$WORK/" >/dev/null; }
@@ -38,16 +39,9 @@ start_calculator() {
 }
 
 # Does the press action of the object with role $1 and name $2, as a screen reader does.
-# A reader that cannot reach the accessibility bus yet (it starts on demand, slowly on a
-# busy machine), or that died without a word, tries again; one that found no such
-# object or whose press failed does not.
 atspi_press() {
-    for _ in $(seq 20); do
-        $VIEW --presses brutto-netto-rechner 0 "$1" "$2" >"$LOGS/presses" 2>&1 && return 0
-        [ ! -s "$LOGS/presses" ] || grep -q "accessibility bus" "$LOGS/presses" || break
-        sleep 0.5
-    done
-    fail "the press on $2 failed: $(cat "$LOGS/presses")"
+    $VIEW --presses brutto-netto-rechner 0 "$1" "$2" >"$LOGS/presses" 2>&1 ||
+        fail "the press on $2 failed: $(cat "$LOGS/presses")"
 }
 
 # Presses "Hilfe" and waits until the stand-in has been asked for the page.
@@ -57,6 +51,11 @@ press_help() {
         fail "no browser was started"
 }
 
+# The browser started has taken its profile: the program is waiting on it.
+browser_holds_profile() {
+    compgen -G "$WORK/home/.cache/brutto-netto-rechner/browser/profile-*/SingletonLock" >/dev/null
+}
+
 trap 'status=$?; set +e; end_stand_ins; (exit $status); cleanup' EXIT
 
 # "OK" while a browser that never shows its window is waited for: the program ends at
@@ -64,7 +63,7 @@ trap 'status=$?; set +e; end_stand_ins; (exit $status); cleanup' EXIT
 ok_while_hanging() {
     start_calculator hang
     press_help
-    sleep 0.5
+    wait_until 10 browser_holds_profile || fail "the browser did not start"
     atspi_press "push button" "OK, Programm beenden"
     status=0
     wait_exit "$APP_PID" 1 || status=$?
@@ -105,7 +104,7 @@ info_while_slow() {
     atspi_press "push button" "Wer macht so etwas? Informationen zum Hersteller"
     info=$(wait_window "$INFO_TITLE" 1) || fail "the information window did not appear at once"
     atspi_press link www.tovrik.example
-    for _ in $(seq 160); do [ "$(calls)" -ge 2 ] && break; sleep 0.05; done
+    wait_until 8 asked 2 || true
     [ "$(calls)" = 2 ] || fail "the contact line's page was not asked for while the window was up"
     window_shown "$INFO_TITLE" || fail "the information window went before the contact line's page"
     [ "$(tail -n1 "$LOGS/browser.log" | cut -d'|' -f2)" = http://www.tovrik.example/ ] ||

@@ -1,4 +1,4 @@
-# showPage with the real browser when the page does not come: a server that never
+# The page shower with the real browser when the page does not come: a server that never
 # answers, the window closed while loading. Faulty browsers are rows of fault_test.sh.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
@@ -38,12 +38,7 @@ browser_window_shown() {
 }
 browser_window_gone() { ! browser_window_shown; }
 wait_until 30 browser_window_shown || fail "no browser window for the hung server"
-# A browser still setting up its window lets the key pass: press again until it has gone.
-close_browser_window() {
-    browser_window_gone && return 0
-    timeout 5 xdotool windowfocus --sync "$BROWSER_WINDOW" 2>/dev/null && xdotool key ctrl+w
-    wait_until 1 browser_window_gone
-}
-wait_until 20 close_browser_window || fail "ctrl+w did not close the browser window"
+python3 "$(dirname "$E2E_LIB")/close_window.py" "$BROWSER_WINDOW" || fail "could not ask the window to close"
+wait_until 20 browser_window_gone || fail "the browser window did not close"
 driver_returns 20
 pass "window closed while loading: returns"

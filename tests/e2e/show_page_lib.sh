@@ -1,5 +1,5 @@
 # Shared by the show_page_*_test.sh scripts, after lib.sh: the test-only driver that
-# calls showPage once, and the browsers it leaves behind.
+# asks the page shower for one page, and the browsers it leaves behind.
 DRIVER="$(dirname "$APP")/show_page_driver"
 [ -x "$DRIVER" ] || fail "no show_page_driver next to $APP"
 [ -x /usr/bin/chromium ] || fail "chromium is not installed (scripts/setup.sh --test)"
@@ -35,7 +35,7 @@ show_page() {
 driver_returns() {
     local status=0
     wait_exit "$DRIVER_PID" "${1:-30}" || status=$?
-    [ "$status" -eq 0 ] || { cat "$WORK/driver.log" >&2; fail "showPage did not return cleanly (status $status)"; }
+    [ "$status" -eq 0 ] || { cat "$WORK/driver.log" >&2; fail "the driver did not return cleanly (status $status)"; }
 }
 
 # The main browser processes (not their helpers), one per window we opened.

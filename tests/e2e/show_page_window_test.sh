@@ -1,6 +1,6 @@
-# showPage opens a real browser window: at the top-left corner, without toolbar for a file,
-# with one for a web address, returning once the page has loaded; every call its own window,
-# all of them outliving the caller.
+# The page shower opens a real browser window for a page: at the top-left corner,
+# without toolbar for a file, with one for a web address, reporting once the page has
+# loaded; every page its own window, all of them outliving the caller.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
 start_x
@@ -13,7 +13,7 @@ printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Prüfseite Äö�
 show_page "$page" 0
 driver_returns
 # Loaded before returning: the title is already the page's own.
-wid=$(wait_window "Prüfseite Äöü" 2) || fail "no window titled with the page's title after showPage returned"
+wid=$(wait_window "Prüfseite Äöü" 2) || fail "no window titled with the page's title after the page was reported shown"
 at_top_left "$wid"
 is_app_window "$wid" || fail "window without bars has a toolbar"
 xprop -id "$wid" WM_CLASS | grep -q 'Gr%C3%BC%C3%9Fe.htm' || fail "page address not encoded as expected"

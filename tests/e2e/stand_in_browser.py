@@ -34,6 +34,12 @@ Its behaviour comes from the environment:
                   it had loaded: two conversations at once)
                   let go   (the program closed its end of the pipe, or ended; a browser
                   it killed notes nothing)
+                  run again|<argument>|...   (a start on a profile without the pipe)
+Like the real browser, a browser started on a profile ends at once when the display of
+its platform is not there: an X server unless it is told --ozone-platform=wayland. Run
+again, the real one looks for the browser on its profile first and needs no display to
+hand its address over; with none running there it starts as a browser of its own, with
+that display.
 Like the real browser it keeps its copies of the program's ends of the pipe (fds 5 and
 6) open, so it never reads an end of file when the program lets go; it looks for the
 program among the holders of the pipe instead, and, unlike the real browser, ends once
@@ -82,20 +88,30 @@ def notes(*fields):
                     b"\n")
 
 
-def pipe_held_by_others(fd):
-    """Whether a process other than this one has the pipe at `fd` open."""
-    pipe = os.readlink(f"/proc/self/fd/{fd}")
-    me = str(os.getpid())
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit() or pid == me:
-            continue
-        try:
-            for entry in os.listdir(f"/proc/{pid}/fd"):
-                if os.readlink(f"/proc/{pid}/fd/{entry}") == pipe:
-                    return True
-        except OSError:
-            continue
-    return False
+def holds(pid, pipe):
+    try:
+        return any(os.readlink(f"/proc/{pid}/fd/{entry}") == pipe
+                   for entry in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+
+
+class PipeHolders:
+    """The processes other than this one that have the pipe at `fd` open. They are looked
+    for among all processes once, at the start, while the program still holds its ends
+    for sure (a look through all of /proc takes milliseconds, and there is one every
+    LET_GO_CHECK); later looks go to them alone. Nothing new can join them: the program
+    hands its ends to no one."""
+
+    def __init__(self, fd):
+        self.pipe = os.readlink(f"/proc/self/fd/{fd}")
+        me = str(os.getpid())
+        self.pids = {pid for pid in os.listdir("/proc")
+                     if pid.isdigit() and pid != me and holds(pid, self.pipe)}
+
+    def any_left(self):
+        self.pids = {pid for pid in self.pids if holds(pid, self.pipe)}
+        return bool(self.pids)
 
 
 LET_GO_CHECK = 0.2  # seconds between looks for the program among the pipe's holders
@@ -118,6 +134,8 @@ def profile(argv):
 class Browser:
     def __init__(self, url):
         self.out = 4
+        self.program_in = PipeHolders(3)
+        self.program_out = PipeHolders(4)
         self.buf = b""
         self.pages = {}  # target id -> url
         self.sessions = {}  # session id -> target id
@@ -198,7 +216,7 @@ class Browser:
                         os.write(4, b"x" * 65536)
                     except BlockingIOError:
                         _, writable, _ = select.select([], [4], [], LET_GO_CHECK)
-                        if not writable and not pipe_held_by_others(4):
+                        if not writable and not self.program_out.any_left():
                             notes("let go")
                             sys.exit(0)
             if MODE == "window-closed":
@@ -247,7 +265,7 @@ class Browser:
             wait = LET_GO_CHECK if wait is None else min(wait, LET_GO_CHECK)
             ready, _, _ = select.select([3, listener], [], [], wait)
             self.load_due()
-            if not ready and not pipe_held_by_others(3):
+            if not ready and not self.program_in.any_left():
                 notes("let go")
                 return  # the program has ended; unlike the real browser, so do we
             if listener in ready:
@@ -276,6 +294,18 @@ def lock_profile(folder):
     return lock
 
 
+def display_missing(argv):
+    """Why the real browser would end as it starts: it is an X client unless told
+    --ozone-platform=wayland, and the display of its platform is not there."""
+    platform = "x11"
+    for arg in argv:
+        if arg.startswith("--ozone-platform="):
+            platform = arg[len("--ozone-platform="):]
+    if platform == "wayland":
+        return None if os.environ.get("WAYLAND_DISPLAY") else "Failed to connect to Wayland display"
+    return None if os.environ.get("DISPLAY") else "Missing X server or $DISPLAY"
+
+
 def main():
     argv = sys.argv[1:]
     url = address(argv)
@@ -291,11 +321,19 @@ def main():
             while True:
                 time.sleep(60)
         # No pipe: run again on the same profile, it sends its address to the running one.
+        # With none running there, the real browser would start as a browser of its own,
+        # and it gets as far as its display only with the right platform.
+        notes("run again", *argv)
         conn = socket.socket(socket.AF_UNIX)
-        conn.connect(sock)
+        try:
+            conn.connect(sock)
+        except OSError:
+            sys.exit(display_missing(argv) or "no browser runs on this profile")
         conn.sendall(url.encode())
         conn.close()
         return
+    if folder and display_missing(argv):
+        sys.exit(display_missing(argv))
     lock = lock_profile(folder) if folder else None
     try:
         serve(url, sock)

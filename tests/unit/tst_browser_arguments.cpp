@@ -10,6 +10,8 @@ private slots:
     void arguments();
     void firstWindowSize_data();
     void firstWindowSize();
+    void rerunArguments_data();
+    void rerunArguments();
     void handOverArguments_data();
     void handOverArguments();
 };
@@ -86,6 +88,34 @@ void TestBrowserArguments::firstWindowSize() {
     // Later windows are three quarters of the first; the help page is 613 pixels wide
     // with its margins, and a scroll bar takes 15 more.
     QVERIFY(width * 3 / 4 >= 613 + 15);
+}
+
+void TestBrowserArguments::rerunArguments_data() {
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<bool>("xServer");
+
+    QTest::newRow("with an X server: on the browser's display") << false << true;
+    QTest::newRow("Wayland without an X server: on the browser's display") << false << false;
+    QTest::newRow("as root: sandbox off, as for the browser") << true << true;
+}
+
+void TestBrowserArguments::rerunArguments() {
+    QFETCH(bool, asRoot);
+    QFETCH(bool, xServer);
+
+    const QByteArray profile = "/tmp/\xdc p";
+    const QUrl url(QStringLiteral("file:///tmp/a b.htm"));
+    const QByteArrayList args = ::rerunArguments(profile, url, asRoot, xServer);
+    QCOMPARE(args.last(), QByteArray("--app=file:///tmp/a%20b.htm"));
+    // The process run again must get as far as the browser it hands the page to: the same
+    // profile, the same display, the same sandbox; and nothing of a browser of its own.
+    for (const QByteArray& arg :
+         browserArguments(profile, url, PageWindow::WithBars, asRoot, xServer, QSize())) {
+        if (arg.startsWith("--user-data-dir=") || arg.startsWith("--ozone-platform=") ||
+            arg == "--no-sandbox")
+            QVERIFY2(args.contains(arg), arg);
+    }
+    QVERIFY(!args.contains("--remote-debugging-pipe"));
 }
 
 void TestBrowserArguments::handOverArguments_data() {

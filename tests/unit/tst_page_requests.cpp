@@ -72,7 +72,9 @@ void TestPageRequests::oneAtATime() {
         pages.finished();
     }
     QCOMPARE(log.join(u' '), served);
-    QVERIFY(!pages.busy());
+    // All served: the next page is served at once, not kept waiting.
+    pages.request({QStringLiteral("next"), PageWindow::Plain, {}});
+    QVERIFY(log.contains(QStringLiteral("+next")));
 }
 
 QTEST_GUILESS_MAIN(TestPageRequests)

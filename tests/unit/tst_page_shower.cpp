@@ -10,17 +10,41 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 // The test program is its own fake browser and fake desktop opener: started with
 // FAKE_BROWSER set, it plays a browser on the DevTools pipe (fds 3 and 4, with copies of
-// the program's ends as 5 and 6, which it keeps open as the real one does); with
-// FAKE_OPENER set, it ends as xdg-open would. Real processes and a real pipe, no browser
-// and no shell.
+// the program's ends as 5 and 6, which it keeps open as the real one does), and run again
+// on its profile without the pipe, it hands its page to the one running there, as the
+// real one does; with FAKE_OPENER set, it ends as xdg-open would. Real processes and a
+// real pipe, no browser and no shell.
 namespace Fake {
+
+// Whatever a fake leaves running is ended with its row, and soon after by itself should
+// the test die first. Each notes its pid in FAKE_PIDS; a run again notes its arguments
+// in FAKE_RERUNS instead.
+void note(const char* list, const QByteArray& line) {
+    ::alarm(20);
+    if (const QByteArray name = qgetenv(list); !name.isEmpty()) {
+        QFile file(QFile::decodeName(name));
+        if (file.open(QIODevice::Append))
+            file.write(line + '\n');
+    }
+}
+
+// The file in the profile that names the browser running on it.
+QString runningIn(const QByteArrayList& args) {
+    for (const QByteArray& arg : args)
+        if (arg.startsWith("--user-data-dir="))
+            return QFile::decodeName(arg.mid(16)) + QStringLiteral("/fake-browser");
+    return {};
+}
 
 void send(const QJsonObject& message) {
     const QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0';
@@ -39,17 +63,25 @@ void garble() {
         ::pause();
 }
 
+// Run again without the pipe: tells the browser running on the profile, which opens the
+// page's window, and ends.
+int rerun(const QByteArrayList& args) {
+    note("FAKE_RERUNS", args.join(' '));
+    QFile running(runningIn(args));
+    if (!running.open(QIODevice::ReadOnly))
+        return 1;
+    return ::kill(running.readAll().toInt(), SIGUSR1) == 0 ? 0 : 1;
+}
+
 // exit: ends before reading anything; hang: answers nothing; garble: garbles at once;
 // garble-after, close, load: show the page, then, when attached to, garble, let go of
-// the pipe (closing fds 3 to 6) while living on, or report the page loaded.
-int browser(const QByteArray& mode) {
-    // Whatever a row leaves running is gone soon after; the test ends the rest.
-    ::alarm(20);
-    if (const QByteArray pids = qgetenv("FAKE_PIDS"); !pids.isEmpty()) {
-        QFile file(QFile::decodeName(pids));
-        if (file.open(QIODevice::Append))
-            file.write(QByteArray::number(::getpid()) + '\n');
-    }
+// the pipe (closing fds 3 to 6) while living on, or report the page loaded. Run again,
+// load opens a window for the page, and rerun-ends ends instead, as a browser that dies
+// just then.
+int browser(const QByteArray& mode, const QByteArrayList& args) {
+    if (!args.contains("--remote-debugging-pipe"))
+        return rerun(args);
+    note("FAKE_PIDS", QByteArray::number(::getpid()));
     if (mode == "exit")
         return 0;
     if (mode == "hang")
@@ -58,10 +90,36 @@ int browser(const QByteArray& mode) {
         garble();
         stay();
     }
+    // A run again on the profile signals; taken as a descriptor, so that one arriving
+    // while a command is handled is not lost.
+    sigset_t runAgain;
+    sigemptyset(&runAgain);
+    sigaddset(&runAgain, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &runAgain, nullptr);
+    const int reruns = signalfd(-1, &runAgain, 0);
+    if (QFile running(runningIn(args)); running.open(QIODevice::WriteOnly))
+        running.write(QByteArray::number(::getpid()));
     QByteArray buffer;
     char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(3, chunk, sizeof chunk)) > 0) {
+    for (;;) {
+        pollfd fds[] = {{3, POLLIN, 0}, {reruns, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            signalfd_siginfo info;
+            (void)!::read(reruns, &info, sizeof info);
+            if (mode == "rerun-ends")
+                return 0;
+            send({{"method", "Target.targetCreated"},
+                  {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T2"},
+                                                                    {"type", "page"},
+                                                                    {"url", "about:blank"}}}}}});
+        }
+        if (!(fds[0].revents & (POLLIN | POLLHUP)))
+            continue;
+        const ssize_t n = ::read(3, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
         buffer.append(chunk, n);
         qsizetype end;
         while ((end = buffer.indexOf('\0')) >= 0) {
@@ -77,6 +135,12 @@ int browser(const QByteArray& mode) {
                      {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T1"},
                                                                        {"type", "page"},
                                                                        {"url", "about:blank"}}}}}});
+            } else if (method == u"Target.getTargets") {
+                send({{"id", id},
+                      {"result", QJsonObject{{"targetInfos", QJsonArray{QJsonObject{
+                                                                 {"targetId", "T1"},
+                                                                 {"type", "page"},
+                                                                 {"url", "file:///s.htm"}}}}}}});
             } else if (method == u"Target.attachToTarget" && mode == "garble-after") {
                 garble();
                 stay();
@@ -106,7 +170,7 @@ int browser(const QByteArray& mode) {
 int opener(const QByteArray& mode) {
     if (mode.startsWith("exit:"))
         return mode.mid(5).toInt();
-    ::alarm(20);
+    note("FAKE_PIDS", QByteArray::number(::getpid()));
     stay();
 }
 
@@ -121,12 +185,15 @@ private slots:
     void browserThatCannotStartIsReported();
     void outcome_data();
     void outcome();
+    void laterPageWithoutBars_data();
+    void laterPageWithoutBars();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
 
 private:
     PageShower::Settings settings(const QString& browserMode, const QString& openerMode) const;
     bool running(int pid) const;
     QList<int> fakes() const;
+    QList<QByteArray> lines(const QString& name) const;
 
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -135,6 +202,7 @@ void TestPageShower::init() {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     qputenv("FAKE_PIDS", QFile::encodeName(dir->filePath(QStringLiteral("pids"))));
+    qputenv("FAKE_RERUNS", QFile::encodeName(dir->filePath(QStringLiteral("reruns"))));
 }
 
 void TestPageShower::cleanup() {
@@ -145,13 +213,20 @@ void TestPageShower::cleanup() {
     dir.reset();
 }
 
-QList<int> TestPageShower::fakes() const {
-    QFile file(dir->filePath(QStringLiteral("pids")));
-    QList<int> pids;
+QList<QByteArray> TestPageShower::lines(const QString& name) const {
+    QFile file(dir->filePath(name));
+    QList<QByteArray> lines;
     if (file.open(QIODevice::ReadOnly))
         for (const QByteArray& line : file.readAll().split('\n'))
             if (!line.isEmpty())
-                pids << line.toInt();
+                lines << line;
+    return lines;
+}
+
+QList<int> TestPageShower::fakes() const {
+    QList<int> pids;
+    for (const QByteArray& line : lines(QStringLiteral("pids")))
+        pids << line.toInt();
     return pids;
 }
 
@@ -322,23 +397,65 @@ void TestPageShower::outcome() {
     }
 }
 
+void TestPageShower::laterPageWithoutBars_data() {
+    // The fake browser's mode, and how many browsers were started for the two pages.
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<int>("started");
+
+    QTest::newRow("run again, the running browser takes the page over") << "load" << 1;
+    QTest::newRow("the running browser ends as it is run again: a fresh one shows the page")
+        << "rerun-ends" << 2;
+}
+
+// A page without bars while the browser shows only a window with bars, which opens no
+// window without: the browser is run again with the page.
+void TestPageShower::laterPageWithoutBars() {
+    QFETCH(QString, browser);
+    QFETCH(int, started);
+
+    PageShower::Settings s = settings(browser, {});
+    // Both pages end by what the browser does; this is only for a fault of ours.
+    s.deadline = std::chrono::milliseconds(10000);
+    PageShower pages(s);
+    QList<PageOutcome> results;
+    const auto told = [&](const PageOutcome& outcome) { results << outcome; };
+    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars, told);
+    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain, told);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 15000);
+    for (const PageOutcome& result : std::as_const(results)) {
+        QVERIFY2(result.ok(), qPrintable(result.reason()));
+        QCOMPARE(result.value(), PageShown::Loaded);
+    }
+    QCOMPARE(lines(QStringLiteral("reruns")).size(), 1);
+    QCOMPARE(fakes().size(), started);
+}
+
 // The program ends while its page loads: the browser goes on with it, and nothing is told.
 void TestPageShower::pageLoadingAtTheEndIsLeftToTheBrowser() {
     bool told = false;
+    bool pastDeadline = false;
     {
-        PageShower pages(settings(QStringLiteral("hang"), {}));
+        PageShower::Settings s = settings(QStringLiteral("hang"), {});
+        s.deadline = std::chrono::milliseconds(300);
+        PageShower pages(s);
         pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars,
                    [&](const PageOutcome&) { told = true; });
-        QTRY_COMPARE(fakes().size(), 1);
+        // Started after the wait's own deadline, for as long: it comes after that would.
+        QTimer::singleShot(s.deadline, Qt::PreciseTimer, this, [&] { pastDeadline = true; });
     }
-    QTest::qWait(2000); // past the deadline
+    QTRY_VERIFY(pastDeadline);
+    QTRY_COMPARE(fakes().size(), 1);
     QVERIFY(!told);
     QVERIFY(running(fakes().first()));
 }
 
 int main(int argc, char* argv[]) {
-    if (const QByteArray mode = qgetenv("FAKE_BROWSER"); !mode.isEmpty())
-        return Fake::browser(mode);
+    if (const QByteArray mode = qgetenv("FAKE_BROWSER"); !mode.isEmpty()) {
+        QByteArrayList args;
+        for (int i = 1; i < argc; ++i)
+            args << argv[i];
+        return Fake::browser(mode, args);
+    }
     if (const QByteArray mode = qgetenv("FAKE_OPENER"); !mode.isEmpty())
         return Fake::opener(mode);
     QCoreApplication app(argc, argv);

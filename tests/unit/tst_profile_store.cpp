@@ -150,7 +150,8 @@ void TestProfileStore::idle_data() {
     // marked: the marker file is there (markerLink: a link in its place); lock: the
     // SingletonLock link's target, or empty for none ("{host}" stands for this machine's
     // name, "{alive}" for the pid of a running process, "{zombie}" for one that has ended
-    // but is not reaped); idle: taken over by a claim, and removed by the sweep.
+    // but is not reaped); idle: taken over by a claim, its lock removed, and removed by
+    // the sweep.
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("marked");
     QTest::addColumn<bool>("markerLink");
@@ -220,6 +221,8 @@ void TestProfileStore::idle() {
             QVERIFY(profile);
             QCOMPARE(text(profile) == dir, idle);
             QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
+            // A lock left behind goes with the claim; a live one stays.
+            QCOMPARE(QFileInfo(dir + u"/SingletonLock"_s).isSymLink(), !lock.isEmpty() && !idle);
         }
     }
 }
