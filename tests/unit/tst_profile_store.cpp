@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 void touch(const QString& path) {
@@ -22,8 +20,8 @@ void touch(const QString& path) {
 
 // A profile as claim() leaves it, grown by a browser: a subfolder and a file.
 void makeProfile(const QString& dir, bool marked = true) {
-    QVERIFY(QDir().mkpath(dir + u"/Default"_s));
-    touch(dir + u"/Default/Preferences"_s);
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/Default")));
+    touch(dir + QStringLiteral("/Default/Preferences"));
     if (marked)
         touch(dir + u'/' + QLatin1StringView(ProfileStore::markerName));
 }
@@ -72,12 +70,12 @@ private slots:
 
 void TestProfileStore::claimCreatesMarkedFoldersAndTakesOverIdleOnes() {
     QTemporaryDir root;
-    const QString base = root.filePath(u"cache/browser"_s);
+    const QString base = root.filePath(QStringLiteral("cache/browser"));
     std::optional<ProfileStore::Profile> a = ProfileStore::claim(bytes(base));
     const QString first = text(a);
     QVERIFY(a);
     QCOMPARE(QFileInfo(first).absolutePath(), base);
-    QVERIFY(QFileInfo(first).fileName().startsWith(u"profile-"_s));
+    QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("profile-")));
     // Only the owner may look into a browser profile.
     struct stat st;
     QCOMPARE(::stat(a->path().constData(), &st), 0);
@@ -98,35 +96,35 @@ void TestProfileStore::claimCreatesMarkedFoldersAndTakesOverIdleOnes() {
     QCOMPARE(text(again), first);
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 
-    touch(root.filePath(u"file"_s));
-    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"file/browser"_s))));
+    touch(root.filePath(QStringLiteral("file")));
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(QStringLiteral("file/browser")))));
 }
 
 void TestProfileStore::claimRefusesALinkedBase() {
     QTemporaryDir root;
-    const QString elsewhere = root.filePath(u"elsewhere"_s);
-    makeProfile(elsewhere + u"/profile-idle"_s);
-    QVERIFY(QFile::link(elsewhere, root.filePath(u"browser"_s)));
-    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"browser"_s))));
-    QVERIFY(!ProfileStore::claim(bytes(root.filePath(u"browser/"_s))));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    makeProfile(elsewhere + QStringLiteral("/profile-idle"));
+    QVERIFY(QFile::link(elsewhere, root.filePath(QStringLiteral("browser"))));
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(QStringLiteral("browser")))));
+    QVERIFY(!ProfileStore::claim(bytes(root.filePath(QStringLiteral("browser/")))));
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{u"profile-idle"_s});
+             QStringList{QStringLiteral("profile-idle")});
 }
 
 // The browser leaves a metrics file at every start; taken over run after run, a profile
 // must not grow by one each time. Its own files stay.
 void TestProfileStore::takenOverProfileDropsOldMetrics() {
     QTemporaryDir base;
-    const QString dir = base.filePath(u"profile-aaaaaa"_s);
+    const QString dir = base.filePath(QStringLiteral("profile-aaaaaa"));
     makeProfile(dir);
-    QVERIFY(QDir().mkpath(dir + u"/BrowserMetrics"_s));
-    touch(dir + u"/BrowserMetrics/BrowserMetrics-1.pma"_s);
-    touch(dir + u"/BrowserMetrics/BrowserMetrics-2.pma"_s);
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/BrowserMetrics")));
+    touch(dir + QStringLiteral("/BrowserMetrics/BrowserMetrics-1.pma"));
+    touch(dir + QStringLiteral("/BrowserMetrics/BrowserMetrics-2.pma"));
 
     const std::optional<ProfileStore::Profile> profile = ProfileStore::claim(bytes(base.path()));
     QCOMPARE(text(profile), dir);
-    QVERIFY(QDir(dir + u"/BrowserMetrics"_s).isEmpty());
-    QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
+    QVERIFY(QDir(dir + QStringLiteral("/BrowserMetrics")).isEmpty());
+    QVERIFY(QFileInfo::exists(dir + QStringLiteral("/Default/Preferences")));
 }
 
 // A cache folder named in Latin-1: the profile is made, and later swept, under that very
@@ -194,17 +192,17 @@ void TestProfileStore::idle() {
         const QString dir = base.filePath(name);
         makeProfile(dir, marked);
         if (markerLink) {
-            touch(base.filePath(u"elsewhere"_s));
-            QVERIFY(QFile::link(base.filePath(u"elsewhere"_s),
+            touch(base.filePath(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::link(base.filePath(QStringLiteral("elsewhere")),
                                 dir + u'/' + QLatin1StringView(ProfileStore::markerName)));
         }
         const Zombie zombie;
         if (!lock.isEmpty()) {
             QString target = lock;
-            target.replace(u"{host}"_s, QSysInfo::machineHostName());
-            target.replace(u"{alive}"_s, QString::number(::getpid()));
-            target.replace(u"{zombie}"_s, QString::number(zombie.pid));
-            QVERIFY(QFile::link(target, dir + u"/SingletonLock"_s));
+            target.replace(QStringLiteral("{host}"), QSysInfo::machineHostName());
+            target.replace(QStringLiteral("{alive}"), QString::number(::getpid()));
+            target.replace(QStringLiteral("{zombie}"), QString::number(zombie.pid));
+            QVERIFY(QFile::link(target, dir + QStringLiteral("/SingletonLock")));
         }
         std::optional<ProfileStore::Profile> other;
         if (claimedElsewhere) {
@@ -220,9 +218,10 @@ void TestProfileStore::idle() {
                 ProfileStore::claim(bytes(base.path()));
             QVERIFY(profile);
             QCOMPARE(text(profile) == dir, idle);
-            QVERIFY(QFileInfo::exists(dir + u"/Default/Preferences"_s));
+            QVERIFY(QFileInfo::exists(dir + QStringLiteral("/Default/Preferences")));
             // A lock left behind goes with the claim; a live one stays.
-            QCOMPARE(QFileInfo(dir + u"/SingletonLock"_s).isSymLink(), !lock.isEmpty() && !idle);
+            QCOMPARE(QFileInfo(dir + QStringLiteral("/SingletonLock")).isSymLink(),
+                     !lock.isEmpty() && !idle);
         }
     }
 }
@@ -233,7 +232,7 @@ void TestProfileStore::programsStartedAtOnceNeverShare() {
     QTemporaryDir base;
     const int idleProfiles = 3, programs = 8;
     for (int i = 0; i < idleProfiles; ++i)
-        makeProfile(base.filePath(u"profile-idle%1"_s.arg(i)));
+        makeProfile(base.filePath(QStringLiteral("profile-idle%1").arg(i)));
 
     int go[2], results[2], release[2];
     QCOMPARE(::pipe(go), 0);
@@ -303,19 +302,20 @@ void TestProfileStore::linksAreNeverFollowed() {
     QFETCH(QString, linkAt);
     QFETCH(bool, linkRemoved);
     QTemporaryDir root;
-    const QString outside = root.filePath(u"outside/profile-old"_s);
+    const QString outside = root.filePath(QStringLiteral("outside/profile-old"));
     makeProfile(outside);
     if (linkAt != u"browser")
-        makeProfile(root.filePath(u"browser/profile-idle"_s));
+        makeProfile(root.filePath(QStringLiteral("browser/profile-idle")));
     const QString link = root.filePath(linkAt);
-    QVERIFY(QFile::link(linkAt == u"browser" ? root.filePath(u"outside"_s) : outside, link));
+    QVERIFY(QFile::link(linkAt == u"browser" ? root.filePath(QStringLiteral("outside")) : outside,
+                        link));
 
-    ProfileStore::removeIdle(bytes(root.filePath(u"browser"_s)));
-    QVERIFY(QFileInfo::exists(outside + u"/Default/Preferences"_s));
+    ProfileStore::removeIdle(bytes(root.filePath(QStringLiteral("browser"))));
+    QVERIFY(QFileInfo::exists(outside + QStringLiteral("/Default/Preferences")));
     QVERIFY(QFileInfo::exists(outside + u'/' + QLatin1StringView(ProfileStore::markerName)));
     QCOMPARE(QFileInfo(link).isSymLink(), !linkRemoved);
     // The sweep did run: the real idle profile beside the link is gone.
-    QVERIFY(!QFileInfo::exists(root.filePath(u"browser/profile-idle"_s)));
+    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("browser/profile-idle"))));
 }
 
 void TestProfileStore::foreignOwnerRefused_data() {
@@ -331,13 +331,13 @@ void TestProfileStore::foreignOwnerRefused() {
     if (::geteuid() != 0)
         QSKIP("only root can give a folder to another user");
     QTemporaryDir root;
-    const QString base = root.filePath(u"browser"_s);
-    const QString profile = root.filePath(u"browser/profile-idle"_s);
+    const QString base = root.filePath(QStringLiteral("browser"));
+    const QString profile = root.filePath(QStringLiteral("browser/profile-idle"));
     makeProfile(profile);
     QCOMPARE(::chown(QFile::encodeName(root.filePath(owned)).constData(), 65534, 65534), 0);
 
     ProfileStore::removeIdle(bytes(base));
-    QVERIFY(QFileInfo::exists(profile + u"/Default/Preferences"_s));
+    QVERIFY(QFileInfo::exists(profile + QStringLiteral("/Default/Preferences")));
     const std::optional<ProfileStore::Profile> claimed = ProfileStore::claim(bytes(base));
     if (owned == u"browser")
         QVERIFY(!claimed);
