@@ -90,7 +90,7 @@ describe_app() {
 # A private X server on a free display number. It must not reset when its last client
 # leaves: a program started just after another one ended would find no display.
 start_x() {
-    Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 8 -screen 0 "${SCREEN_SIZE:-1280x800}x24" -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
     PIDS+=($!)
     wait_until 5 test -s "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/display")"
