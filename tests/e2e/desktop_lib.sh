@@ -65,6 +65,7 @@ kwin_script() {
         gdbus call --session --dest org.kde.KWin --object-path /Scripting \
             --method org.kde.kwin.Scripting.start >/dev/null
 }
+
 # Starts the program as the desktop starts it: no platform chosen, both displays there.
 start_on_desktop() {
     env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" XAUTHORITY="$XWAYLAND_AUTH" \
@@ -239,8 +240,8 @@ check_help() {
 # True once a screenshot shows the help page's ground (#FFFFCC) over a third of the area
 # of the frame $1 ("X Y WIDTH HEIGHT"): the compositor has stopped fading it in.
 page_ground_shown() {
-    local x y width height
-    read -r x y width height <<<"$1"
+    local width height
+    read -r _ _ width height <<<"$1"
     screenshot "$WORK/page.png" &&
         [ "$(convert "$WORK/page.png" -fill black +opaque '#FFFFCC' -fill white -opaque '#FFFFCC' \
             -format '%[fx:int(w*h*mean)]' info:)" -gt $((width * height / 3)) ]
