@@ -1,5 +1,7 @@
 #include "browser/browser_arguments.h"
 
+#include <algorithm>
+
 namespace {
 
 // Asked for on every start, a run again included: the browser's own default is X11
@@ -23,12 +25,15 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     // The browser's own size for a first window is about as tall as the screen, and
     // compositors maximise such a window as it appears (mutter fully when it covers four
     // fifths of the screen, KWin in each direction it fills), hiding the calculator. Five
-    // sixths stays clear of both with the title bar added, down to 600 pixels high, and
-    // the three quarters of it that the program asks for later windows still hold the
-    // help page's width.
-    if (const QSize size = screen * 5 / 6; !size.isEmpty())
+    // sixths stays clear of both with the title bar added, down to 600 pixels high. No
+    // wider than the help page needs, so that on a wide screen the calculator, which KWin
+    // puts in the middle, stays in sight beside it. The browser gives every later window
+    // of the run this size too.
+    if (QSize size = screen * 5 / 6; !size.isEmpty()) {
+        size.setWidth(std::min(size.width(), helpPageWidth));
         args << "--window-size=" + QByteArray::number(size.width()) + ',' +
                     QByteArray::number(size.height());
+    }
     // The browser refuses to start as root with its sandbox on.
     if (asRoot)
         args << "--no-sandbox";

@@ -11,6 +11,10 @@
 // The command lines that start a browser, run it again with a page, or hand a page over
 // to the desktop's browser.
 
+// The help page's width with its margins (597 + 2 × 8) and a scroll bar (15): the widest
+// a first browser window needs to be.
+inline constexpr int helpPageWidth = 613 + 15;
+
 // The arguments for a new, independent browser instance that shows `url` at the top-left
 // corner of the screen and takes DevTools commands over a pipe. A command line is bytes:
 // the profile folder may be named in another encoding. A Plain window is an application
@@ -18,8 +22,8 @@
 // Wayland session) the browser is its client: a Wayland compositor places new windows
 // where it likes, an X window manager where the window asks. Without one it is a Wayland
 // client, unplaced. The window takes five sixths of `screen`, the screen's size less its
-// panels, in each direction, or the browser's own size when that is empty. The URL comes
-// last.
+// panels, in each direction, but no more than helpPageWidth across; or the browser's own
+// size when `screen` is empty. The URL comes last.
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
                                 bool asRoot, bool xServer, QSize screen);
 

@@ -56,6 +56,16 @@ start_kwin() {
     DESKTOP=KDE
 }
 
+# Runs the JavaScript $2 in KWin under the name $1, which no other script may have had
+# (KWin loads a name once); what it prints goes to KWin's log.
+kwin_script() {
+    printf '%s' "$2" >"$WORK/$1.js"
+    gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$WORK/$1.js" "$1" >/dev/null &&
+        gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+            --method org.kde.kwin.Scripting.start >/dev/null
+}
+
 # Starts the program as the desktop starts it: no platform chosen, both displays there.
 start_on_desktop() {
     env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" XAUTHORITY="$XWAYLAND_AUTH" \
@@ -140,16 +150,42 @@ help_window_shown() {
         grep -vxF "${PAGE_WINDOWS_BEFORE:-}" | head -n1)
     [ -n "$PAGE_WINDOW" ]
 }
-# The top-left corner of the frame the user sees around X client window $1, as "X Y": the
-# window manager's own frame window may reach further out, with borders one cannot see.
-visible_frame() {
-    local geo left=0 top=0
+# The frame the user sees around X client window $1, as "X Y WIDTH HEIGHT": the window
+# manager's own frame window may reach further out, with borders one cannot see.
+frame_of() {
+    local geo left=0 right=0 top=0 bottom=0
     geo=$(inside xwininfo -id "$1")
-    if [[ "$(inside xprop -id "$1" _NET_FRAME_EXTENTS)" =~ =\ ([0-9]+),\ [0-9]+,\ ([0-9]+), ]]; then
-        left=${BASH_REMATCH[1]} top=${BASH_REMATCH[2]}
+    if [[ "$(inside xprop -id "$1" _NET_FRAME_EXTENTS)" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
+        left=${BASH_REMATCH[1]} right=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]} bottom=${BASH_REMATCH[4]}
     fi
     echo "$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo") - left))" \
-        "$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo") - top))"
+        "$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo") - top))" \
+        "$(($(sed -n 's/.*Width: *//p' <<<"$geo") + left + right))" \
+        "$(($(sed -n 's/.*Height: *//p' <<<"$geo") + top + bottom))"
+}
+# The top-left corner of that frame, as "X Y".
+visible_frame() { frame_of "$1" | cut -d' ' -f1,2; }
+# The calculator's frame as the compositor has it, as "X Y WIDTH HEIGHT". On Plasma the
+# calculator is a Wayland client, which only KWin knows where it put.
+calculator_frame() {
+    if [ "$DESKTOP" = KDE ]; then
+        local id=f${EPOCHREALTIME/[.,]/}
+        kwin_script "$id" "workspace.clientList().forEach(function (c) {
+            if (c.caption == \"$TITLE\") { var g = c.frameGeometry;
+                print('[$id:' + g.x + ' ' + g.y + ' ' + g.width + ' ' + g.height + ']'); } });
+            print('[$id:end]');" || return 1
+        wait_until 5 grep -q "\[$id:end\]" "$WORK/compositor.log" || return 1
+        grep -o "\[$id:[0-9 ]*\]" "$WORK/compositor.log" | sed 's/.*:\(.*\)]/\1/'
+    else
+        frame_of "$(inside xdotool search --onlyvisible --name "^$TITLE\$" | head -n1)"
+    fi
+}
+# True if the rectangles $1 and $2 ("X Y WIDTH HEIGHT") share no pixel.
+apart() {
+    local ax ay aw ah bx by bw bh
+    read -r ax ay aw ah <<<"$1"
+    read -r bx by bw bh <<<"$2"
+    ((ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay))
 }
 # Checks that the frame the user sees around window $1 has its top-left corner at the
 # output's.
@@ -198,12 +234,26 @@ check_help() {
     wait_until 10 cascaded_from "$PAGE_WINDOW" ||
         fail "the second help window's frame is at $(visible_frame "$PAGE_WINDOW"), the first's at $FIRST_FRAME"
     check_not_maximised "$PAGE_WINDOW" second
-    pass "a second Hilfe shows the page a step down and right of the first"
+    pass "a second Hilfe shows the page a step down and right of the first: frames $(frame_of "$first"), $(frame_of "$PAGE_WINDOW")"
+}
+
+# True once a screenshot shows the help page's ground (#FFFFCC) over a third of the area
+# of the frame $1 ("X Y WIDTH HEIGHT"): the compositor has stopped fading it in.
+page_ground_shown() {
+    local width height
+    read -r _ _ width height <<<"$1"
+    screenshot "$WORK/page.png" &&
+        [ "$(convert "$WORK/page.png" -fill black +opaque '#FFFFCC' -fill white -opaque '#FFFFCC' \
+            -format '%[fx:int(w*h*mean)]' info:)" -gt $((width * height / 3)) ]
 }
 
 # The first help page on a large output (set OUTPUT_WIDTH and OUTPUT_HEIGHT before the
-# compositor starts): at the top-left corner, not maximised. The browser's own size is
-# nearly the output's height there, which KWin maximised vertically.
+# compositor starts, and SCREEN_SIZE for a screenshot of all of it): at the top-left
+# corner and not maximised. The browser's own size is nearly the output's height there,
+# which KWin maximised vertically. With "beside" (where the compositor puts the
+# calculator further from the corner than the page is wide) the page leaves the
+# calculator in sight: five sixths of the output's width hid the one KWin puts in the
+# middle.
 check_first_page() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "screen readers do not see the calculator"
@@ -211,4 +261,19 @@ check_first_page() {
     at_output_corner "$PAGE_WINDOW"
     check_not_maximised "$PAGE_WINDOW" first
     pass "on ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT the first help page is at the top-left corner, not maximised"
+    local calculator page
+    calculator=$(calculator_frame) page=$(frame_of "$PAGE_WINDOW")
+    [ -n "$calculator" ] || fail "the compositor has no frame for the calculator"
+    # Keep a screenshot for a look: FIRST_PAGE_SHOTS=dir
+    if [ -n "${FIRST_PAGE_SHOTS:-}" ]; then
+        wait_until 10 page_ground_shown "$page" || fail "the help page is not painted at $page"
+        cp "$WORK/page.png" "$FIRST_PAGE_SHOTS/first-page-$DESKTOP-${OUTPUT_WIDTH}x$OUTPUT_HEIGHT.png"
+    fi
+    if [ "${1:-}" = beside ]; then
+        apart "$calculator" "$page" ||
+            fail "the first help page's frame ($page) lies over the calculator's ($calculator)"
+        pass "the first help page's frame ($page) leaves the calculator's ($calculator) in sight"
+    else
+        pass "the calculator's frame is at $calculator, the first help page's at $page"
+    fi
 }

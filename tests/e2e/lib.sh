@@ -90,7 +90,7 @@ describe_app() {
 # A private X server on a free display number. It must not reset when its last client
 # leaves: a program started just after another one ended would find no display.
 start_x() {
-    Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 8 -screen 0 "${SCREEN_SIZE:-1280x800}x24" -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.log" &
     PIDS+=($!)
     wait_until 5 test -s "$WORK/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/display")"
@@ -153,8 +153,22 @@ focus_window() {
 # there. A click goes to whatever window is under the pointer: a window just mapped, or
 # one that another has been stacked over, would let it go elsewhere.
 pointer_over() {
-    xdotool mousemove --window "$1" "$2" "$3" &&
-        [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$1" ]
+    xdotool mousemove --window "$1" "$2" "$3" || return 1
+    local under
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    [ "$under" = "$1" ] || [ "$under" = "$(top_level_of "$1")" ]
+}
+
+# The root's child that holds window $1: $1 itself, or the frame a window manager put
+# around it, which is what the pointer is reported over there.
+top_level_of() {
+    local window=$1 parent root
+    root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(xwininfo -tree -id "$window" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
+        window=$parent
+    done
+    echo "$((window))"
 }
 
 # Clicks button $4 (default 1) at (x, y) pixels inside window $1.

@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The first help page on KDE's compositor, kwin_wayland, nested in Xvfb with a 1920 x 1080 output:
-# placed at the top-left corner and not maximised.
+# placed at the top-left corner, not maximised, and beside the calculator, which KWin puts
+# in the middle of the output.
 source "$(dirname "$0")/own_session_bus.sh"
 own_session_bus "$0" "$@"
 source "$E2E_LIB"
 source "$E2E_DIR/show_page_lib.sh"
 source "$E2E_DIR/desktop_lib.sh"
-OUTPUT_WIDTH=1920 OUTPUT_HEIGHT=1080
+OUTPUT_WIDTH=1920 OUTPUT_HEIGHT=1080 SCREEN_SIZE=1920x1080
 start_x
 start_kwin
-check_first_page
+check_first_page beside

@@ -27,15 +27,6 @@ pass "KWin shows the program's icon"
 # KWin draws a minimise button on the information window, which no Wayland client can
 # take away. Minimised as that button does it, the window comes back at once, and
 # Alt+Z then returns to a calculator that takes keys (check_calculator types into it).
-# Runs the JavaScript $2 in KWin under the name $1, which no other script may have had
-# (KWin loads a name once); what it prints goes to KWin's log.
-kwin_script() {
-    printf '%s' "$2" >"$WORK/$1.js"
-    gdbus call --session --dest org.kde.KWin --object-path /Scripting \
-        --method org.kde.kwin.Scripting.loadScript "$WORK/$1.js" "$1" >/dev/null &&
-        gdbus call --session --dest org.kde.KWin --object-path /Scripting \
-            --method org.kde.kwin.Scripting.start >/dev/null
-}
 # The information window's states as KWin sees them ("shown", "minimised"), one a line.
 info_states() {
     local id=s${EPOCHREALTIME/[.,]/}

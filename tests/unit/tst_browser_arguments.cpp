@@ -3,6 +3,8 @@
 #include <QByteArrayList>
 #include <QTest>
 
+#include <algorithm>
+
 class TestBrowserArguments : public QObject {
     Q_OBJECT
 private slots:
@@ -57,14 +59,17 @@ void TestBrowserArguments::arguments() {
 }
 
 // Compositors maximise a new window that fills the screen in a direction (KWin) or
-// covers four fifths of it (mutter), title bar included.
+// covers four fifths of it (mutter), title bar included; the calculator KWin puts in the
+// middle of the screen stays clear of a window no wider than the help page.
 void TestBrowserArguments::firstWindowSize_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QByteArray>("size");
-    QTest::newRow("1024 x 768: clear of both with a 37-pixel title bar")
-        << QSize(1024, 768) << QByteArray("--window-size=853,640");
-    QTest::newRow("1920 x 1080 less a 27-pixel panel")
-        << QSize(1920, 1053) << QByteArray("--window-size=1600,878");
+    QTest::newRow("1024 x 768: as wide as the page, clear of both with a 37-pixel title bar")
+        << QSize(1024, 768) << QByteArray("--window-size=628,640");
+    QTest::newRow("1920 x 1080 less a 27-pixel panel: as wide as the page")
+        << QSize(1920, 1053) << QByteArray("--window-size=628,878");
+    QTest::newRow("narrower than the page: five sixths across")
+        << QSize(720, 600) << QByteArray("--window-size=600,500");
     QTest::newRow("screen unknown: the browser's own size") << QSize() << QByteArray();
 }
 
@@ -85,9 +90,9 @@ void TestBrowserArguments::firstWindowSize() {
     const int width = numbers.at(0).toInt(), height = numbers.at(1).toInt() + 37;
     QVERIFY(height < screen.height());
     QVERIFY(qint64(width) * height < qint64(screen.width()) * screen.height() * 4 / 5);
-    // Later windows are three quarters of the first; the help page is 613 pixels wide
-    // with its margins, and a scroll bar takes 15 more.
-    QVERIFY(width * 3 / 4 >= 613 + 15);
+    // The browser gives later windows of the run the size it was started with (measured
+    // on mutter and KWin), so each of them holds the page as the first does.
+    QVERIFY(width >= std::min(helpPageWidth, screen.width() * 5 / 6));
 }
 
 void TestBrowserArguments::rerunArguments_data() {
