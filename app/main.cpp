@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop_platform.h"
 #include "app/qt_texts.h"
 #include "browser/page_shower.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints, as one line, the milliseconds from exec until its first
 // top-level window is mapped on the X server, and the process's peak resident memory
 // in KiB. The program is ended with SIGTERM a moment after its window has been painted.

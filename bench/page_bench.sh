@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Page benchmark: how long the help page takes to show as the first, second and third
 # page of a run, against two launches of the same browser on a fresh profile, to their
 # load event: one with the flags the program gives it, one bare (--app alone); and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/profile_store.h"
 
 #include "common/fd.h"

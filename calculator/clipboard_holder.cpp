@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/clipboard_holder.h"
 
 #include "common/memory_reuse.h"

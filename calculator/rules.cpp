@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recalculation rules.
 //
 // Every rule is two statements run in order; each writes one field:

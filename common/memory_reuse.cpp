@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/memory_reuse.h"
 
 #include <cstdlib> // defines __GLIBC__ with glibc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/program_end.h"
 
 #include "common/maker_texts.h"

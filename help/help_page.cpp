@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_page.h"
 
 #include "common/maker_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/show_help.h"
 
 #include "common/file_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/info_dialog.h"
 
 #include "common/control_table.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The format and static checks that ./test runs before it builds: clang-format and
 # clang-tidy (.clang-format, .clang-tidy) over the project's own C++ sources. Any
 # finding fails. Needs a configured build folder for its compile commands.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12, then configures the
 # "release" preset (CMakePresets.json) in build-release/ and builds the program alone,
 # or with --test the tests and benchmarks too, after the format and static checks

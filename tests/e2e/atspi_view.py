@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints what a screen reader sees of a running application through AT-SPI: one
 line per accessible object below the application, indented by depth, as
 role | name | text (for objects with a text interface) | labelled by.

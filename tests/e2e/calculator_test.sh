@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real calculator under Xvfb: typing, copying, and the clipboard after the
 # window has gone, read by another program.
 source "$E2E_LIB"

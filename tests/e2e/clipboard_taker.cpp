@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the X clipboard stamped with the very time its current owner took it, as a
 // second copy made within the same millisecond would, prints "taken" once the server
 // has made it the owner, and keeps the clipboard, serving nothing, until it is ended.

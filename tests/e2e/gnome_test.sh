@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on GNOME's compositor, mutter, nested in Xvfb, started as GNOME starts it.
 # mutter draws title bars only for X clients, so the program is one through Xwayland:
 # mutter's title bar shows the whole title and the close button alone, and Alt+F4 ends

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Scaled screens: at QT_SCALE_FACTOR 2 (and a fractional 1.5) the window grows by the
 # factor and every control's text stays inside its control. A text is clipped when its
 # ink reaches the edge of the control's inner area.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: a private Xvfb, the program under test, and
 # small helpers to find windows and read the clipboard.
 # Usage: source "$E2E_LIB"; then start_x; start_app [args...]

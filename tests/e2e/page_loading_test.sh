@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The calculator while a page loads, pressed the way a screen reader presses (AT-SPI
 # actions, which no modality or input filter holds back): it stays usable, and nothing
 # pressed meanwhile ends or stalls anything. The stand-in browser hangs (never shows the

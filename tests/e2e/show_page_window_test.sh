@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The page shower opens a real browser window for a page: at the top-left corner,
 # without toolbar for a file, with one for a web address, reporting once the page has
 # loaded; every page its own window, all of them outliving the caller.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for a Chromium-family browser, for the end-to-end tests.
 
 Started like the real one (--user-data-dir=..., --remote-debugging-pipe, the address last

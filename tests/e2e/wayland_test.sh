@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a native Wayland client of weston, nested in Xvfb through weston's
 # X11 backend: typed keys and a click reach it, "Kopieren" makes the window go, and
 # wl-paste reads the amount afterwards. Input goes to weston's X11 window, which

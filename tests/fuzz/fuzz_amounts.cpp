@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the number helpers and the recalculation rules.
 //
 // An input picks a locale from every one Qt knows (bytes 0-1), a rule (byte 2), and

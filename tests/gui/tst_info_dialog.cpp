@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse events go through the window system, so modal blocking applies to them.
 #define QTEST_QPA_MOUSE_HANDLING
 
