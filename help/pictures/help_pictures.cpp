@@ -29,7 +29,7 @@ namespace {
 constexpr QSize windowPictureSize(264, 189);
 constexpr QSize fileListSize(277, 224);
 // Within the page's 113-pixel table cell.
-constexpr QSize launcherSize(100, 60);
+constexpr QSize launcherSize(100, 70);
 // The page's background, behind the launcher: GIF keeps no partial transparency.
 const QColor pageColor(0xFF, 0xFF, 0xCC);
 
@@ -115,8 +115,10 @@ QImage launcher(const QIcon& icon) {
     icon.paint(&painter, QRect((launcherSize.width() - iconSize) / 2, 4, iconSize, iconSize));
     painter.setFont(WindowFonts::regular());
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 4 + iconSize + 4, launcherSize.width(), 20), Qt::AlignCenter,
-                     QStringLiteral("Brutto-Netto-Rechner"));
+    // Broken after a hyphen where the name is wider than the cell, as a launcher does.
+    painter.drawText(
+        QRect(0, 4 + iconSize + 2, launcherSize.width(), launcherSize.height() - iconSize - 6),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("Brutto-Netto-Rechner"));
     return picture;
 }
 
