@@ -5,6 +5,12 @@
 # the clipboard, and "Hilfe" shows the page although /usr/bin is not writable. Run by
 # root, the page goes to root's cache, not beside the program, so that `apt-get remove`
 # leaves nothing in /usr. Installing needs root; the package is removed again.
+# The system's package database is one per machine: two runs of the suite at once take
+# turns here. flock holds the lock itself (-o), so a browser the test leaves running
+# never does.
+if [ -z "${DEB_TEST_LOCKED:-}" ]; then
+    exec env DEB_TEST_LOCKED=1 flock -o /run/lock/brutto-netto-rechner-deb-test bash "$0" "$@"
+fi
 source "$E2E_LIB"
 BUILD=$(dirname "$APP")
 PKG=brutto-netto-rechner
