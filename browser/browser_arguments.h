@@ -2,7 +2,7 @@
 #pragma once
 
 #include "browser/browser_finder.h"
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QByteArray>
 #include <QJsonObject>

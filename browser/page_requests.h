@@ -2,7 +2,7 @@
 #pragma once
 
 #include "browser/page_outcome.h"
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "browser/browser_process.h"
 #include "browser/page_requests.h"
 #include "browser/profile_store.h"
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QObject>
 #include <QPointer>

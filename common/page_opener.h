@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/page_window.h"
+
 #include <QString>
 #include <functional>
-
-// Which kind of browser window a page gets: an application window without toolbar
-// and status bar, or a normal one with them.
-enum class PageWindow {
-    Plain,
-    WithBars,
-};
 
 // Asks for `target`, a URL or a full file path, in a new browser window of the kind
 // `window`, and returns at once; the page opens after any asked for before it.
