@@ -3,6 +3,7 @@
 #include "app/qt_texts.h"
 #include "browser/page_shower.h"
 #include "calculator/calculator_window.h"
+#include "common/file_names.h"
 #include "common/memory_reuse.h"
 #include "common/program_end.h"
 #include "common/window_fonts.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "brutto-netto-rechner.xpm"
 
@@ -55,21 +57,116 @@ void keepGtkBridgeOut() {
         qputenv("NO_AT_BRIDGE", "1");
 }
 
-// The program has ended for the user once its window is disabled (common/program_end.h): by OK,
-// "Kopieren", the close shortcut or an error. Then the pages are let go of.
-class EndWatch : public QObject {
+// Every argument is the user's, so Qt sees none: it would take -reverse, -title, -style
+// and the like for itself. Any argument text asks for the help page; what it says does
+// not matter.
+bool asksForHelp(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return !args.join(u' ').trimmed().isEmpty();
+}
+
+// What Qt gets as its command line: the program's name and the platform for the desktop.
+// The platform goes to Qt as an argument, not through QT_QPA_PLATFORM, so the programs we
+// start do not inherit it.
+class QtArguments {
+    Q_DISABLE_COPY_MOVE(QtArguments)
+public:
+    explicit QtArguments(char* program)
+        : platform(platformForDesktop(SessionEnvironment::current())), argv{program, platformOption,
+                                                                            platform.data(),
+                                                                            nullptr},
+          argc(platform.isEmpty() ? 1 : 3) {}
+
+    int& count() { return argc; }
+    char** values() { return argv; }
+
+private:
+    char platformOption[10] = "-platform";
+    QByteArray platform;
+    char* argv[4];
+    int argc;
+};
+
+// What the application is on the desktop, and in German.
+void presentApplication(QApplication& app) {
+    installGermanQtTexts(app);
+    QApplication::setApplicationName(QString::fromLatin1(programFileName));
+    // Compiled in as XPM: no file to find and no image plugin to load at start-up.
+    QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
+    // The Wayland app_id: shells match it to the desktop entry.
+    QApplication::setDesktopFileName(desktopFileName(QApplication::applicationDirPath()));
+}
+
+// The settings of the program's page shower, with the screen and environment of this run.
+PageShower::Settings pageSettings(const QByteArrayList& userEnvironment) {
+    PageShower::Settings settings = pageSettingsFromEnvironment();
+    // The first browser window opens at the top-left corner, so on the screen there.
+    settings.screenSize = [] {
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(0, 0));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableSize() : QSize();
+    };
+    settings.environment = userEnvironment;
+    return settings;
+}
+
+// The calculator, the help page and the browser windows, wired together: the windows
+// ask for pages and help, the page shower shows them, and here a failure ends the
+// program with its box.
+class Program : public QObject {
     Q_OBJECT
 public:
-    explicit EndWatch(PageShower* pages) : pages(pages) {}
+    explicit Program(const QByteArrayList& userEnvironment) : pages(pageSettings(userEnvironment)) {
+        {
+            const RegularFontAsDefault font;
+            window.emplace(&CalculatorWindow::currentYear);
+        }
+        connect(&*window, &CalculatorWindow::helpRequested, &help, &HelpShower::show);
+        connect(&*window, &CalculatorWindow::pageRequested, this, &Program::showPage);
+        connect(&help, &HelpShower::pageRequested, this, &Program::showPage);
+        connect(&help, &HelpShower::failed, this,
+                [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
+        connect(&*window, &CalculatorWindow::copyFailed, this,
+                [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
+        // Once the program has ended for the user (by OK, "Kopieren", the close shortcut
+        // or an error; after "Kopieren" the process lives on as the clipboard's owner), a
+        // page still loading is the browser's alone.
+        connect(&ProgramEnd::instance(), &ProgramEnd::ended, &pages, &PageShower::letGo);
+        window->prepare();
+    }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange && !static_cast<QWidget*>(watched)->isEnabled())
-            pages->letGo();
-        return false;
+    // With `helpFirst` the help page comes first, and the calculator appears once it has
+    // loaded.
+    void start(bool helpFirst) {
+        if (helpFirst) {
+            calculatorAfterPage = true;
+            help.show();
+        } else {
+            window->show();
+        }
     }
 
 private:
-    PageShower* pages;
+    void showPage(const QString& target, PageWindow kind) {
+        pages.show(target, kind, [this](const PageOutcome& outcome) { pageCameOut(outcome); });
+    }
+
+    // Every failure to show a page ends the program with its box, the calculator's window
+    // included; once the program has ended, nobody is told any more.
+    void pageCameOut(const PageOutcome& outcome) {
+        if (!outcome && !ProgramEnd::instance().hasEnded())
+            fatalError(FatalError::BrowserStart, outcome.reason());
+        if (std::exchange(calculatorAfterPage, false))
+            window->show();
+    }
+
+    PageShower pages;
+    HelpShower help;
+    std::optional<CalculatorWindow> window;
+    bool calculatorAfterPage = false;
 };
 
 } // namespace
@@ -78,82 +175,19 @@ int main(int argc, char* argv[]) {
     const QByteArrayList userEnvironment = currentEnvironment();
     keepGtkBridgeOut();
     reuseFreedMemory();
-    // Every argument is the user's, so Qt sees none: it would take -reverse, -title,
-    // -style and the like for itself. Any argument text asks for the help page; what it
-    // says does not matter.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    const bool showHelpFirst = !args.join(u' ').trimmed().isEmpty();
-
+    const bool helpFirst = asksForHelp(argc, argv);
     if (!displayConfigured()) {
         std::fputs(noDisplay, stderr);
         return EXIT_FAILURE;
     }
-    // The platform goes to Qt as an argument, not through QT_QPA_PLATFORM, so the
-    // programs we start do not inherit it.
-    QByteArray platform = platformForDesktop(SessionEnvironment::current());
-    char platformOption[] = "-platform";
-    char* qtArgv[] = {argv[0], platformOption, platform.data(), nullptr};
-    int qtArgc = platform.isEmpty() ? 1 : 3;
+    QtArguments qtArguments(argv[0]);
     defaultHandler = qInstallMessageHandler(onPlatformFailure);
-    QApplication app(qtArgc, qtArgv);
+    QApplication app(qtArguments.count(), qtArguments.values());
     qInstallMessageHandler(defaultHandler);
-    installGermanQtTexts(app);
+    presentApplication(app);
 
-    QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
-    // Compiled in as XPM: no file to find and no image plugin to load at start-up.
-    QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
-    // The Wayland app_id: shells match it to the desktop entry.
-    QApplication::setDesktopFileName(desktopFileName(QApplication::applicationDirPath()));
-
-    std::optional<CalculatorWindow> window;
-    // Every failure to show a page or write the help file ends the program with its box,
-    // the calculator's window included. Once the program has ended for the user (its
-    // windows gone and disabled; after "Kopieren" the process lives on as the
-    // clipboard's owner), a page still loading is the browser's alone.
-    PageShower::Settings pageSettings = pageSettingsFromEnvironment();
-    // The first browser window opens at the top-left corner, so on the screen there.
-    pageSettings.screenSize = [] {
-        const QScreen* screen = QGuiApplication::screenAt(QPoint(0, 0));
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        return screen ? screen->availableSize() : QSize();
-    };
-    pageSettings.environment = userEnvironment;
-    PageShower pages(std::move(pageSettings));
-    const auto endOnFailure = [&window](const PageOutcome& outcome) {
-        if (!outcome && window->isEnabled())
-            fatalError(FatalError::BrowserStart, outcome.reason());
-    };
-    const PageOpener openPage = [&pages, endOnFailure](const QString& target, PageWindow kind) {
-        pages.show(target, kind, endOnFailure);
-    };
-    const auto helpOrEnd = [](const PageOpener& opener) {
-        showHelp(opener, [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
-    };
-
-    {
-        const RegularFontAsDefault font;
-        window.emplace(
-            &CalculatorWindow::currentYear, [&] { helpOrEnd(openPage); }, openPage);
-    }
-    EndWatch endWatch(&pages);
-    window->installEventFilter(&endWatch);
-    QObject::connect(&*window, &CalculatorWindow::copyFailed, &*window,
-                     [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
-    window->prepare();
-    if (showHelpFirst) {
-        // The help page first: the calculator appears once it has loaded.
-        helpOrEnd([&](const QString& target, PageWindow kind) {
-            pages.show(target, kind, [&](const PageOutcome& outcome) {
-                endOnFailure(outcome);
-                window->show();
-            });
-        });
-    } else {
-        window->show();
-    }
+    Program program(userEnvironment);
+    program.start(helpFirst);
     return app.exec();
 }
 

@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     std::vector<double> paste, pastePaint, digit, digitPaint;
     for (int run = 0; run < runs; ++run) {
-        CalculatorWindow window([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+        CalculatorWindow window([] { return 2026; });
         window.prepare();
         window.show();
         QCoreApplication::processEvents();

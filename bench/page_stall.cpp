@@ -128,27 +128,30 @@ int main(int argc, char* argv[]) {
         qint64 startMs = -1;
         QElapsedTimer call;
         PageShower pages(pageSettingsFromEnvironment());
+        HelpShower help;
+        QObject::connect(&help, &HelpShower::pageRequested, &pages,
+                         [&](const QString& target, PageWindow window) {
+                             helpMs = call.elapsed();
+                             phase = "browser start";
+                             pages.show(target, window, [&](const PageOutcome& outcome) {
+                                 if (!outcome)
+                                     std::fprintf(stderr, "page failed: %s\n",
+                                                  qPrintable(outcome.reason()));
+                                 phase = "after the page";
+                                 done = true;
+                             });
+                             startMs = call.elapsed() - helpMs;
+                             if (!done)
+                                 phase = "page loading";
+                         });
+        QObject::connect(&help, &HelpShower::failed, &pages, [&](const QString& reason) {
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            done = true;
+        });
         QTimer::singleShot(20, &pages, [&] {
             phase = "help file and browser start";
             call.start();
-            showHelp(
-                [&](const QString& target, PageWindow window) {
-                    helpMs = call.elapsed();
-                    phase = "browser start";
-                    pages.show(target, window, [&](const PageOutcome& outcome) {
-                        if (!outcome)
-                            std::fprintf(stderr, "page failed: %s\n", qPrintable(outcome.reason()));
-                        phase = "after the page";
-                        done = true;
-                    });
-                    startMs = call.elapsed() - helpMs;
-                    if (!done)
-                        phase = "page loading";
-                },
-                [&](const QString& reason) {
-                    std::fprintf(stderr, "%s\n", qPrintable(reason));
-                    done = true;
-                });
+            help.show();
             phase = "help file";
             callMs = call.elapsed();
         });

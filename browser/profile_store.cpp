@@ -173,7 +173,7 @@ std::optional<ProfileStore::Profile> createProfile(int baseFd, const QByteArray&
 namespace ProfileStore {
 
 std::optional<Profile> claim(const QByteArray& base) {
-    if (makeFolder(base) != 0)
+    if (!makeFolder(base))
         return {};
     const Fd baseFd(openBase(base));
     if (!baseFd.isOpen())

@@ -75,16 +75,14 @@ int CalculatorWindow::currentYear() {
     return QDate::currentDate().year();
 }
 
-CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
-                                   const QLocale& locale, QWidget* parent)
+CalculatorWindow::CalculatorWindow(Clock clock, const QLocale& locale, QWidget* parent)
     // A title and the close function, nothing more: no minimise or maximise button. A
     // window manager that honours the window's wishes (mutter, KWin on X11) allows its
     // close shortcut, Alt+F4, only to a window that may be closed, and then draws a close
     // button too; mutter draws no other.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      clock(std::move(clock)), showHelp(std::move(showHelp)), openPage(std::move(openPage)),
-      locale(locale),
+      clock(std::move(clock)), locale(locale),
       unreadableDescription(QStringLiteral("Nicht als Zahl lesbar. ") + readableForms(locale)) {
     // Before anything asks for the window's role; Qt keeps a factory once, however
     // often it is installed.
@@ -163,7 +161,7 @@ CalculatorWindow::CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener 
     connect(copyGrossButton, &QPushButton::clicked, this, &CalculatorWindow::copyGross);
     connect(infoButton, &QPushButton::clicked, this, &CalculatorWindow::showInfo);
     connect(copyTaxButton, &QPushButton::clicked, this, &CalculatorWindow::copyTax);
-    connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::showHelpPage);
+    connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::helpRequested);
 }
 
 CalculatorWindow::~CalculatorWindow() {
@@ -292,13 +290,11 @@ void CalculatorWindow::copyToClipboard(const QString& text) {
 void CalculatorWindow::showInfo() {
     // Created at its first showing and kept as a child, so it loads only once.
     auto* dialog = findChild<InfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new InfoDialog(openPage, this);
+    if (!dialog) {
+        dialog = new InfoDialog(this);
+        connect(dialog, &InfoDialog::pageRequested, this, &CalculatorWindow::pageRequested);
+    }
     // Modal to the calculator without an event loop of its own: a page loading meanwhile
     // goes on, and a contact line pressed in it opens once that one has loaded.
     dialog->open();
-}
-
-void CalculatorWindow::showHelpPage() {
-    showHelp();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculator/rules.h"
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -22,13 +22,10 @@ public:
     using Clock = std::function<int()>;
     static int currentYear();
 
-    // Asks for the help page.
-    using HelpShower = std::function<void()>;
-
-    // app/main.cpp passes the real clock, help page and browser; tests their own.
-    // Amounts are read and written as `locale` writes numbers.
-    CalculatorWindow(Clock clock, HelpShower showHelp, PageOpener openPage,
-                     const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
+    // app/main.cpp passes the real clock, tests a fixed one. Amounts are read and
+    // written as `locale` writes numbers.
+    explicit CalculatorWindow(Clock clock, const QLocale& locale = QLocale::system(),
+                              QWidget* parent = nullptr);
     ~CalculatorWindow() override;
 
     // Runs once before the window first appears: proposes the rate and puts the focus
@@ -36,6 +33,11 @@ public:
     void prepare();
 
 signals:
+    // "Hilfe" was pressed: the help page is wanted.
+    void helpRequested();
+    // A contact line of the information window was pressed: `target` is wanted in a
+    // browser window of the kind `window`.
+    void pageRequested(const QString& target, PageWindow window);
     // The clipboard could not be taken for a copy button; `reason` is for the user. The
     // window stays as it was.
     void copyFailed(const QString& reason);
@@ -52,7 +54,6 @@ private slots:
     void copyTax();
     void copyGross();
     void showInfo();
-    void showHelpPage();
 
 private:
     using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
@@ -69,8 +70,6 @@ private:
     void skipShapingInFields();
 
     Clock clock;
-    HelpShower showHelp;
-    PageOpener openPage;
     const QLocale locale;
     // What a field that cannot be read tells the user.
     const QString unreadableDescription;

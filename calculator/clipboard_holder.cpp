@@ -105,7 +105,7 @@ Result<> copyAndEnd(const QString& text) {
     if (!owner && clipboard->text(QClipboard::Clipboard) != text)
         return Failure{QStringLiteral("Die Zwischenablage kann nicht geöffnet werden.")};
 
-    hideAllWindows();
+    endForUser();
     if (!owner) {
         // A platform whose clipboard keeps the text by itself: nothing to hold.
         QCoreApplication::exit(0);

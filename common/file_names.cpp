@@ -34,11 +34,13 @@ QByteArray cacheFolder() {
 }
 
 QByteArray programCacheFolder() {
-    return cacheFolder() + "/brutto-netto-rechner";
+    return cacheFolder() + '/' + programFileName;
 }
 
+namespace {
+
 // QDir::mkpath would take the name as text.
-int makeFolder(const QByteArray& folder) {
+int makeFolderOrErrno(const QByteArray& folder) {
     if (::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST)
         return 0;
     if (errno != ENOENT)
@@ -46,9 +48,17 @@ int makeFolder(const QByteArray& folder) {
     const qsizetype slash = folder.lastIndexOf('/');
     if (slash <= 0)
         return ENOENT;
-    if (const int error = makeFolder(folder.left(slash)))
+    if (const int error = makeFolderOrErrno(folder.left(slash)))
         return error;
     return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+} // namespace
+
+Result<> makeFolder(const QByteArray& folder) {
+    if (const int error = makeFolderOrErrno(folder))
+        return Failure{qt_error_string(error)};
+    return {};
 }
 
 QByteArray withoutTrailingSlashes(QByteArray path) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 // The ways the program ends: here at once or with an error, and through copyAndEnd
 // (calculator/clipboard_holder.h) once another program holds the clipboard. Each
-// first takes every window away, so nothing is seen or runs after the user's last step.
+// first ends the program for the user (endForUser), so nothing is seen or runs after
+// the user's last step.
 
 // The number the error box shows for each error the program cannot go on from.
 enum class FatalError {
@@ -14,8 +16,27 @@ enum class FatalError {
     Clipboard = 521,    // the clipboard cannot be taken
 };
 
-// Hides every top-level window; the first step of each way the program ends.
-void hideAllWindows();
+// Whether the program has ended for the user, and when. The process may live on after
+// that: as the clipboard's owner after "Kopieren", or while the error box is shown.
+class ProgramEnd : public QObject {
+    Q_OBJECT
+public:
+    static ProgramEnd& instance();
+    bool hasEnded() const { return endedForUser; }
+
+signals:
+    // Once, when the first way of ending the program begins.
+    void ended();
+
+private:
+    friend void endForUser();
+    ProgramEnd() = default;
+    bool endedForUser = false;
+};
+
+// Hides and disables every top-level window and tells ProgramEnd's listeners; the first
+// step of each way the program ends.
+void endForUser();
 
 // Ends the program at once: windows gone, no further handler, nothing asked.
 void endProgram();

@@ -15,6 +15,7 @@
 
 namespace {
 
+// 0 or the errno: the caller has a file to remove before it tells why.
 int writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -39,9 +40,9 @@ QByteArray tempName(const QByteArray& folder, const QByteArray& name) {
 }
 
 // Puts `bytes` at `path` through a fresh file beside it that is renamed over the name only
-// once every byte is on disk; 0 or the errno of the failing step. Not QSaveFile: Qt 6.4's
+// once every byte is on disk; fails with the reason of the failing step. Not QSaveFile: Qt 6.4's
 // O_TMPFILE path links a file whose writes failed and still reports success.
-int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArray& bytes) {
+Result<> replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArray& bytes) {
     QByteArray temp;
     Fd file;
     for (int tries = 0; !file.isOpen() && tries < 20; ++tries) {
@@ -49,10 +50,10 @@ int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArr
         // 0666 lets the umask decide, as for any file the user creates.
         file = Fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file.isOpen() && errno != EEXIST)
-            return errno;
+            return Failure{qt_error_string(errno)};
     }
     if (!file.isOpen())
-        return EEXIST;
+        return Failure{qt_error_string(EEXIST)};
     int error = writeAll(file.get(), bytes);
     if (!error && ::fsync(file.get()) != 0)
         error = errno;
@@ -61,9 +62,10 @@ int replaceFile(const QByteArray& folder, const QByteArray& path, const QByteArr
     // rename() replaces the name itself: a link standing there is not followed.
     if (!error && ::rename(temp.constData(), path.constData()) != 0)
         error = errno;
-    if (error)
-        ::unlink(temp.constData());
-    return error;
+    if (!error)
+        return {};
+    ::unlink(temp.constData());
+    return Failure{qt_error_string(error)};
 }
 
 } // namespace
@@ -76,11 +78,10 @@ Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& 
             continue;
         const QByteArray path = (folder == "/" ? QByteArray() : folder) + "/hilfe.htm";
         QString reason;
-        if (const int error = makeFolder(folder)) {
-            reason =
-                QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(qt_error_string(error));
-        } else if (const int error = replaceFile(folder, path, bytes)) {
-            reason = qt_error_string(error);
+        if (const Result<> made = makeFolder(folder); !made) {
+            reason = QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(made.reason());
+        } else if (const Result<> replaced = replaceFile(folder, path, bytes); !replaced) {
+            reason = replaced.reason();
         } else {
             return path;
         }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QUrl>
 
 #include <climits>
@@ -40,20 +41,21 @@ QByteArray picturesFolder(const QByteArray& program) {
 
 } // namespace
 
-void showHelp(PageOpener openPage, std::function<void(const QString& reason)> failed) {
+void HelpShower::show() {
     // Beside the program only in a folder of the user's (a build folder); an installed
     // program writes into no system folder, for root neither, and a read-only folder
     // of the user's falls back to the cache too.
     const QByteArray program = programFolder();
-    QByteArrayList folders{cacheFolder() + "/brutto-netto-rechner"};
+    QByteArrayList folders{programCacheFolder()};
     if (isUsersFolder(program, ::geteuid()))
         folders.prepend(program);
     writeHelpFileInBackground(
         helpPageBytes(), folders,
-        [program, openPage = std::move(openPage),
-         failed = std::move(failed)](const Result<QByteArray>& written) {
+        [program, self = QPointer(this)](const Result<QByteArray>& written) {
+            if (!self)
+                return;
             if (!written) {
-                failed(written.reason());
+                emit self->failed(written.reason());
                 return;
             }
             // Without its pictures the page is still worth showing.
@@ -63,6 +65,6 @@ void showHelp(PageOpener openPage, std::function<void(const QString& reason)> fa
             // A file URL built from the bytes keeps a name that is not UTF-8 intact on its
             // way to the browser.
             const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
-            openPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
+            emit self->pageRequested(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
         });
 }

@@ -33,12 +33,11 @@ const QColor versionNavy(0, 0, 128);
 
 } // namespace
 
-InfoDialog::InfoDialog(PageOpener openPage, QWidget* parent)
+InfoDialog::InfoDialog(QWidget* parent)
     // No minimise or maximise button; the close function lets mutter and KWin on X11
     // take Alt+F4 for "Zurück", and their close button, where drawn, does the same.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      openPage(std::move(openPage)) {
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("info"));
     setWindowTitle(QStringLiteral("Informationen"));
     setWindowModality(Qt::WindowModal);
@@ -200,5 +199,5 @@ void InfoDialog::applyColors() {
 
 void InfoDialog::openWebSite() {
     // Every contact line leads to the same place.
-    openPage(MakerTexts::webUrl.toString(), PageWindow::WithBars);
+    emit pageRequested(MakerTexts::webUrl.toString(), PageWindow::WithBars);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "common/page_opener.h"
+#include "common/page_window.h"
 
 #include <QDialog>
 
@@ -16,8 +16,12 @@ class QPushButton;
 class InfoDialog : public QDialog {
     Q_OBJECT
 public:
-    // `openPage` opens the web site when a contact line is clicked.
-    explicit InfoDialog(PageOpener openPage, QWidget* parent = nullptr);
+    explicit InfoDialog(QWidget* parent = nullptr);
+
+signals:
+    // A contact line was pressed: the maker's web site is wanted, in a browser window
+    // with its bars.
+    void pageRequested(const QString& target, PageWindow window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,7 +39,6 @@ private:
     // colours where these are readable on it.
     void applyColors();
 
-    PageOpener openPage;
     QLabel* versionLabel = nullptr;    // ver
     QPushButton* backButton = nullptr; // zu
     ContactLine* webLabel = nullptr;

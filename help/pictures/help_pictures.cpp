@@ -42,8 +42,7 @@ QImage windowPicture(const QIcon& icon) {
     std::optional<CalculatorWindow> window;
     {
         const RegularFontAsDefault font;
-        window.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {},
-                       QLocale(QLocale::German, QLocale::Germany));
+        window.emplace([] { return 2026; }, QLocale(QLocale::German, QLocale::Germany));
     }
     window->prepare();
     window->show();

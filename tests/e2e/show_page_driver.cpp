@@ -5,6 +5,7 @@
 // line on its input after each page but the last.
 //   show_page_driver [--step] <target> <bars: 0|1> [<target> <bars> ...]
 #include "browser/page_shower.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brutto-netto-rechner"));
+    QApplication::setApplicationName(QString::fromLatin1(programFileName));
     QStringList args = QApplication::arguments();
     const bool step = args.size() > 1 && args.at(1) == u"--step";
     if (step)

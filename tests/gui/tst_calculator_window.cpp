@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/calculator_window.h"
+#include "common/program_end.h"
 
 #include "common/readable_colors.h"
 #include "common/window_fonts.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -43,6 +45,7 @@ private slots:
     void mouseTextRecalculates();
     void rateListTakesNoTypedValue();
     void focusOrder();
+    void hilfeAsksForTheHelpPage();
     void copyEmptyFieldPutsEmptyTextAndEnds();
     void marksFollowTheKeys_data();
     void marksFollowTheKeys();
@@ -74,8 +77,7 @@ private:
 
 void TestCalculatorWindow::start(int year, const QLocale& locale) {
     // No help page and no browser: these tests stay inside the window.
-    window = std::make_unique<CalculatorWindow>([year] { return year; }, [] {},
-                                                [](const QString&, PageWindow) {}, locale);
+    window = std::make_unique<CalculatorWindow>([year] { return year; }, locale);
     netEdit = window->findChild<QLineEdit*>(QStringLiteral("netto"));
     taxEdit = window->findChild<QLineEdit*>(QStringLiteral("steuer"));
     grossEdit = window->findChild<QLineEdit*>(QStringLiteral("brutto"));
@@ -381,11 +383,29 @@ void TestCalculatorWindow::focusOrder() {
     }
 }
 
+// By mouse and by keyboard, once a press; the window stays as it is.
+void TestCalculatorWindow::hilfeAsksForTheHelpPage() {
+    QSignalSpy asked(window.get(), &CalculatorWindow::helpRequested);
+    QTest::mouseClick(button("Command6"), Qt::LeftButton);
+    QCOMPARE(asked.count(), 1);
+    button("Command6")->setFocus();
+    QTest::keyClick(button("Command6"), Qt::Key_Space);
+    QCOMPARE(asked.count(), 2);
+    QVERIFY(window->isVisible());
+}
+
+// The first test here to end the program: the end is told once, however often it is
+// reached.
 void TestCalculatorWindow::copyEmptyFieldPutsEmptyTextAndEnds() {
+    QSignalSpy ended(&ProgramEnd::instance(), &ProgramEnd::ended);
+    QVERIFY(!ProgramEnd::instance().hasEnded());
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
     QTest::mouseClick(button("Command2"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QVERIFY(!window->isVisible());
+    QVERIFY(ProgramEnd::instance().hasEnded());
+    endForUser();
+    QCOMPARE(ended.count(), 1);
 }
 
 // Each row: steps in order, each "field:keys" (typed at the end of the text) or
@@ -659,9 +679,9 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
         std::optional<CalculatorWindow> built;
         if (underItsOwnFont) {
             const RegularFontAsDefault font;
-            built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+            built.emplace([] { return 2026; });
         } else {
-            built.emplace([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+            built.emplace([] { return 2026; });
         }
         built->prepare();
         built->show();

@@ -82,15 +82,17 @@ private:
     };
     std::vector<Call> calls;
     std::unique_ptr<InfoDialog> window;
-    // The window on its own, with a page opener that records its calls.
+    // The window on its own, with its page requests recorded.
     bool showAlone();
 };
 
 bool TestInfoDialog::showAlone() {
     calls.clear();
-    window = std::make_unique<InfoDialog>([this](const QString& target, PageWindow kind) {
-        calls.push_back({target, kind});
-    });
+    window = std::make_unique<InfoDialog>();
+    connect(window.get(), &InfoDialog::pageRequested, this,
+            [this](const QString& target, PageWindow kind) {
+                calls.push_back({target, kind});
+            });
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
 }
@@ -283,7 +285,7 @@ void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus_data() {
 void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus() {
     QFETCH(QString, how);
     QFETCH(bool, ring);
-    CalculatorWindow calculator([] { return 2026; }, [] {}, [](const QString&, PageWindow) {});
+    CalculatorWindow calculator([] { return 2026; });
     calculator.prepare();
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
@@ -323,10 +325,11 @@ void TestInfoDialog::cannotBeLeftMinimised() {
 }
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
-    CalculatorWindow calculator([] { return 2026; }, [] {},
-                                [this](const QString& target, PageWindow kind) {
-                                    calls.push_back({target, kind});
-                                });
+    CalculatorWindow calculator([] { return 2026; });
+    connect(&calculator, &CalculatorWindow::pageRequested, this,
+            [this](const QString& target, PageWindow kind) {
+                calls.push_back({target, kind});
+            });
     calculator.prepare();
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));
