@@ -46,6 +46,7 @@ QAccessible::State withBlock(QAccessible::State state, const QWidget* widget) {
 // or goes: they read the state again only when told. Qt hands the window's blocking to
 // each of its widgets.
 class BlockWatch : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -341,3 +342,5 @@ void installBlockedAccessibility(const QMetaObject& windowClass) {
     // Qt keeps a factory once, however often it is installed.
     QAccessible::installFactory(accessibleControl);
 }
+
+#include "blocked_accessibility.moc"

@@ -19,6 +19,7 @@ namespace {
 // The worker only writes the file and then a byte into a pipe, which a notifier on the
 // event loop reads: no Qt object crosses the threads.
 class BackgroundWrite : public QObject {
+    Q_OBJECT
 public:
     using Done = std::function<void(const Result<QByteArray>&)>;
 
@@ -73,3 +74,5 @@ void writeHelpFileInBackground(QByteArray bytes, QByteArrayList folders,
                                std::function<void(const Result<QByteArray>&)> done) {
     new BackgroundWrite(std::move(bytes), std::move(folders), std::move(done));
 }
+
+#include "help_writer.moc"
