@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -268,37 +267,19 @@ Result<> runDetached(const QString& program, const QByteArrayList& args,
     return {};
 }
 
-Result<> startHandOver(const QString& program, const QByteArrayList& args,
-                       const QByteArrayList& environment, HandOver* handOver) {
+Result<int> startChild(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment) {
     SpawnSetup setup(program, args, environment);
     if (const int error = setup.prepare(nullptr))
         return notPrepared(error);
     pid_t pid = 0;
     if (const int error = setup.spawn(&pid))
         return Failure{qt_error_string(error)};
-    // Our child is not reaped until we wait for it, so its pid cannot have been reused.
-    // The pidfd is close-on-exec. Without one (an older kernel, a seccomp filter) the
-    // program runs all the same, and the waiter asks after it instead.
-    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
-    // (fixed in 2.37), so a C++ program cannot link it.
-    handOver->pid = pid;
-    handOver->ended = Fd(int(::syscall(SYS_pidfd_open, pid, 0)));
-    return {};
+    return int(pid);
 }
 
-Result<std::optional<int>> handOverStatus(HandOver* handOver) {
-    int status = 0;
-    pid_t reaped;
-    while ((reaped = ::waitpid(handOver->pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-    }
-    if (reaped == 0)
-        return std::optional<int>();
-    const int error = errno;
-    *handOver = {};
-    if (reaped < 0)
-        return Failure{QStringLiteral("Sein Ende lässt sich nicht abwarten (%1).")
-                           .arg(qt_error_string(error))};
-    return std::optional<int>(status);
+Failure cannotStart(const QString& program, const QString& reason) {
+    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
 }
 
 bool browserPipeEnded(const BrowserPipe& pipe) {

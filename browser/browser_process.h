@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // Our ends of the DevTools pipe: commands go to the browser's fd 3, replies come from its
 // fd 4. Both are close-on-exec and non-blocking.
 struct BrowserPipe {
@@ -61,21 +59,11 @@ void endBrowser(const BrowserPipe& pipe);
 Result<> runDetached(const QString& program, const QByteArrayList& args,
                      const QByteArrayList& environment);
 
-// A program started to hand a page over and end, such as the desktop's opener: our child,
-// with a pidfd that becomes readable once it has ended. Where the kernel gives no pidfd
-// (before Linux 5.3, or a seccomp filter refusing pidfd_open) `ended` stays closed, and
-// only asking (handOverStatus) tells whether it has ended.
-struct HandOver {
-    int pid = 0;
-    Fd ended{};
-};
+// Starts `program` with `args` and `environment` like the browser (its own session, stdin
+// and output on /dev/null), but as our child, which the caller reaps. Its pid, or why it
+// could not be started.
+Result<int> startChild(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment);
 
-// Starts `program` with `args` and `environment` like the browser (its own session,
-// stdin and output on /dev/null), but as our child, so that its exit status can be read.
-// Fails with the reason when it could not be started.
-Result<> startHandOver(const QString& program, const QByteArrayList& args,
-                       const QByteArrayList& environment, HandOver* handOver);
-
-// Its wait status once it has ended, which reaps it and closes `ended`; nothing while
-// it runs; the reason when it cannot be asked after. Never waits.
-Result<std::optional<int>> handOverStatus(HandOver* handOver);
+// What the user reads when the browser `program` could not be started, and `reason` why.
+Failure cannotStart(const QString& program, const QString& reason);

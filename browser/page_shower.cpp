@@ -2,8 +2,9 @@
 #include "browser/page_shower.h"
 
 #include "browser/browser_arguments.h"
+#include "browser/browser_process.h"
 #include "browser/devtools_session.h"
-#include "browser/opener_failure.h"
+#include "browser/hand_over.h"
 #include "browser/page_url.h"
 #include "browser/page_wait.h"
 #include "common/file_names.h"
@@ -22,10 +23,6 @@ namespace {
 QPoint cascade(int window) {
     const int step = 32 * (window % 8);
     return {step, step};
-}
-
-Failure cannotStart(const QString& program, const QString& reason) {
-    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
 }
 
 } // namespace
@@ -251,48 +248,10 @@ void PageShower::forget() {
     browser.first = {};
 }
 
-// Without a Chromium-family browser: no placement and no waiting for the page, but a
-// failure to hand it over is still reported.
 void PageShower::handOver(const QUrl& url) {
-    const BrowserChoice& choice = *browserChoice;
-    const QByteArrayList args = handOverArguments(choice.way, url);
-    if (choice.way == BrowserChoice::Way::NewWindow) {
-        if (const Result<> started = runDetached(choice.program, args, environment()); !started)
-            finish(cannotStart(choice.program, started.reason()));
-        else
-            finish(PageShown::HandedOver);
-        return;
-    }
-    const QString noBrowser =
-        QStringLiteral("Es konnte kein Browser geöffnet werden: Es ist kein Browser der "
-                       "Chromium-Familie installiert, und der Standardbrowser des Desktops "
-                       "lässt sich nicht über xdg-open öffnen. ");
-    if (choice.program.isEmpty()) {
-        finish(Failure{noBrowser + QStringLiteral("xdg-open ist nicht installiert.")});
-        return;
-    }
-    HandOver opener;
-    if (const Result<> started = startHandOver(choice.program, args, environment(), &opener);
-        !started) {
-        finish(
-            Failure{noBrowser +
-                    QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(started.reason())});
-        return;
-    }
-    const QPointer<PageShower> self(this);
-    waitForHandOver(std::move(opener), settings.handOverDeadline,
-                    [self, noBrowser](const Result<std::optional<int>>& status) {
-                        if (!self)
-                            return;
-                        // Still running, it is showing the page.
-                        const Result<> handedOver =
-                            !status   ? Failure{QStringLiteral("xdg-open: %1").arg(status.reason())}
-                            : *status ? openerResult(**status)
-                                      : Result<>();
-                        self->finish(handedOver
-                                         ? PageOutcome(PageShown::HandedOver)
-                                         : PageOutcome(Failure{noBrowser + handedOver.reason()}));
-                    });
+    auto* handOver = new HandOver(this);
+    connect(handOver, &HandOver::finished, this, &PageShower::finish);
+    handOver->start(*browserChoice, url, environment(), settings.handOverDeadline);
 }
 
 void PageShower::finish(const PageOutcome& outcome) {

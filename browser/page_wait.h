@@ -55,13 +55,3 @@ private:
     bool ended = false;
     bool reran = false;
 };
-
-// The wait status of a program started to hand a page over, such as the desktop's
-// opener; nothing when it still ran after the deadline; the reason when it could not be
-// asked after.
-using HandOverDone = std::function<void(const Result<std::optional<int>>& status)>;
-
-// Waits on the event loop until the program in `handOver` has ended, at most `deadline`,
-// and reports its status through `done`. One still running is left running and reaped
-// whenever it ends.
-void waitForHandOver(HandOver handOver, std::chrono::milliseconds deadline, HandOverDone done);
