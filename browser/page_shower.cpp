@@ -35,7 +35,7 @@ PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
     (void)browserStarted();
-    closeBrowserPipe(&browser.pipe);
+    browser.pipe.close();
     if (sweeper.joinable())
         sweeper.join();
 }
@@ -67,13 +67,13 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
         return;
     }
     // A browser of an earlier page that has ended since is never waited on.
-    if (browser.pipe.fromBrowser >= 0 && browserPipeEnded(browser.pipe))
+    if (browser.pipe.isOpen() && browser.pipe.ended())
         forget();
-    if (browser.pipe.fromBrowser >= 0 && browser.program == browserChoice->program) {
+    if (browser.pipe.isOpen() && browser.program == browserChoice->program) {
         showInRunning(url, request.window);
         return;
     }
-    if (browser.pipe.fromBrowser >= 0)
+    if (browser.pipe.isOpen())
         forget();
     showInFresh(url, request.window);
 }
@@ -113,19 +113,18 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     }
     browser.profile = claimedProfile->path();
 
-    const Result<> started = startBrowser(
+    const Result<> started = browser.pipe.start(
         browser.program,
         browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer,
                          settings.screenSize ? settings.screenSize() : QSize()),
-        environment(), &browser.pipe);
+        environment());
     if (!started) {
-        browser.pipe = {};
         finish(cannotStart(browser.program, started.reason()));
         return;
     }
     // The start is reported from the event loop, and a browser that could not start
     // ends the wait for its page at once.
-    auto* watch = new QSocketNotifier(browser.pipe.starting, QSocketNotifier::Read, this);
+    auto* watch = new QSocketNotifier(browser.pipe.startReport(), QSocketNotifier::Read, this);
     startWatch = watch;
     connect(watch, &QSocketNotifier::activated, this, [this] {
         if (const Result<> started = browserStarted(); !started && pageWait) {
@@ -154,7 +153,7 @@ Result<> PageShower::browserStarted() {
         startWatch->deleteLater();
         startWatch = nullptr;
     }
-    return ::browserStarted(&browser.pipe);
+    return browser.pipe.started();
 }
 
 void PageShower::failToStart(const QString& reason) {
@@ -167,7 +166,7 @@ void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function
                       std::function<void(PageLoad)> done) {
     session = std::move(newSession);
     pageWait = new PageWait(
-        browser.pipe, session.get(), std::move(rerun),
+        &browser.pipe, session.get(), std::move(rerun),
         [this, done = std::move(done)](PageLoad result) {
             // Told from within the wait's own handler: it goes once that has returned.
             pageWait->deleteLater();
@@ -220,7 +219,7 @@ std::optional<PageOutcome> PageShower::settle(PageLoad result, Start start, Page
         break;
     }
     if (end)
-        endBrowser(browser.pipe);
+        browser.pipe.endBrowser();
     const QString program = browser.program;
     forget();
     return Failure{why.arg(program)};
@@ -239,8 +238,7 @@ void PageShower::remember(PageWindow window) {
 
 void PageShower::forget() {
     (void)browserStarted();
-    closeBrowserPipe(&browser.pipe);
-    browser.pipe = {};
+    browser.pipe.close();
     browser.lastId = 0;
     browser.windows = 0;
     browser.appTargets.clear();

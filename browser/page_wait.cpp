@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/page_wait.h"
 
-#include <cerrno>
-#include <unistd.h>
 #include <utility>
 
-PageWait::PageWait(const BrowserPipe& pipe, DevToolsSession* session, Rerun rerun, Done done,
+PageWait::PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, Done done,
                    QObject* parent)
     : QObject(parent), pipe(pipe), session(session), rerun(std::move(rerun)), done(std::move(done)),
-      notifier(pipe.fromBrowser, QSocketNotifier::Read) {
+      notifier(pipe->replies(), QSocketNotifier::Read) {
     notifier.setEnabled(false);
     connect(&notifier, &QSocketNotifier::activated, this, &PageWait::readPipe);
     deadlineTimer.setSingleShot(true);
@@ -27,7 +25,7 @@ void PageWait::start(std::chrono::milliseconds deadline) {
 }
 
 void PageWait::send(const QByteArray& bytes) {
-    if (!bytes.isEmpty() && !writeToBrowser(pipe, bytes))
+    if (!bytes.isEmpty() && !pipe->write(bytes))
         ended = true;
     if (!ended && !reran && session->rerunRequested()) {
         reran = true;
@@ -36,18 +34,14 @@ void PageWait::send(const QByteArray& bytes) {
 }
 
 void PageWait::readPipe() {
-    char chunk[16384];
     while (!ended && !session->isOver()) {
-        const ssize_t n = ::read(pipe.fromBrowser, chunk, sizeof chunk);
-        if (n > 0) {
-            send(session->feed(QByteArray(chunk, n)));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || errno != EAGAIN)
+        const std::optional<QByteArray> chunk = pipe->read();
+        if (!chunk)
             ended = true;
-        break;
+        else if (chunk->isEmpty())
+            break;
+        else
+            send(session->feed(*chunk));
     }
     if (ended || session->isOver())
         report();
@@ -65,7 +59,7 @@ void PageWait::report() {
         result = PageLoad::Ended;
     } else {
         if (!ended)
-            writeToBrowser(pipe, session->finish());
+            pipe->write(session->finish());
         if (session->state() == DevToolsSession::State::Loaded)
             result = PageLoad::Loaded;
         else if (session->state() == DevToolsSession::State::Closed)

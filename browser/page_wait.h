@@ -35,7 +35,7 @@ public:
     // from it counts as a browser that has ended.
     using Rerun = std::function<bool()>;
 
-    PageWait(const BrowserPipe& pipe, DevToolsSession* session, Rerun rerun, Done done,
+    PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, Done done,
              QObject* parent = nullptr);
 
     // Sends the first commands and waits at most `deadline`. May report before it returns.
@@ -46,7 +46,7 @@ private:
     void readPipe();
     void report();
 
-    BrowserPipe pipe;
+    BrowserPipe* pipe;
     DevToolsSession* session;
     Rerun rerun;
     Done done;

@@ -15,6 +15,7 @@ private slots:
     void browserStartIsReportedAfterwards_data();
     void browserStartIsReportedAfterwards();
     void outOfDescriptorsIsReported();
+    void pipeCarriesBothWaysUntilTheBrowserEnds();
 };
 
 void TestBrowserProcess::browserStartIsReportedAfterwards_data() {
@@ -34,23 +35,24 @@ void TestBrowserProcess::browserStartIsReportedAfterwards() {
     QFETCH(QString, says);
 
     BrowserPipe pipe;
-    QVERIFY(startBrowser(program, {"-c", "exec sleep 10"}, {}, &pipe));
-    QVERIFY(pipe.starting >= 0);
-    QCOMPARE(pipe.processGroup, 0);
-    const Result<> started = browserStarted(&pipe);
-    QCOMPARE(pipe.starting, -1);
+    QVERIFY(pipe.start(program, {"-c", "exec sleep 10"}, {}));
+    QVERIFY(pipe.startReport() >= 0);
+    QCOMPARE(pipe.processGroup(), 0);
+    const Result<> started = pipe.started();
+    QCOMPARE(pipe.startReport(), -1);
     QCOMPARE(started.reason(), says);
-    QCOMPARE(browserStarted(&pipe).reason(), says);
+    QCOMPARE(pipe.started().reason(), says);
     if (says.isEmpty()) {
-        QVERIFY(pipe.processGroup > 0);
-        QVERIFY(!browserPipeEnded(pipe));
-        endBrowser(pipe);
-        QTRY_VERIFY(browserPipeEnded(pipe));
+        QVERIFY(pipe.processGroup() > 0);
+        QVERIFY(!pipe.ended());
+        pipe.endBrowser();
+        QTRY_VERIFY(pipe.ended());
     } else {
-        QCOMPARE(pipe.processGroup, 0);
-        QTRY_VERIFY(browserPipeEnded(pipe));
+        QCOMPARE(pipe.processGroup(), 0);
+        QTRY_VERIFY(pipe.ended());
     }
-    closeBrowserPipe(&pipe);
+    pipe.close();
+    QVERIFY(!pipe.isOpen());
 }
 
 // Out of descriptors, the browser would start without its pipe and look as if it had
@@ -69,13 +71,32 @@ void TestBrowserProcess::outOfDescriptorsIsReported() {
     low.rlim_cur = rlim_t(free[3]) + 1;
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
     BrowserPipe pipe;
-    const Result<> started = startBrowser(QStringLiteral("/bin/true"), {}, {}, &pipe);
+    const Result<> started = pipe.start(QStringLiteral("/bin/true"), {}, {});
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     QVERIFY(!started);
     QVERIFY2(started.reason().contains(u"Verbindung"), qPrintable(started.reason()));
-    QCOMPARE(pipe.fromBrowser, -1);
+    QVERIFY(!pipe.isOpen());
     for (int fd : free)
         QVERIFY(::fcntl(fd, F_GETFD) < 0);
+}
+
+// What we write comes out at the browser's fd 3, what it writes to its fd 4 is read here;
+// once it has ended, reading says so and writing fails without a SIGPIPE that would end us.
+void TestBrowserProcess::pipeCarriesBothWaysUntilTheBrowserEnds() {
+    BrowserPipe pipe;
+    QVERIFY(pipe.start(QStringLiteral("/bin/sh"), {"-c", "head -c 5 <&3 >&4"}, {}));
+    QVERIFY(pipe.started());
+    QVERIFY(pipe.write("hello"));
+    QByteArray echoed;
+    QTest::qWaitFor([&] {
+        const std::optional<QByteArray> chunk = pipe.read();
+        return !chunk || (echoed += *chunk).size() >= 5;
+    });
+    QCOMPARE(echoed, "hello");
+    pipe.endBrowser();
+    QTRY_VERIFY(!pipe.read());
+    QVERIFY(pipe.ended());
+    QVERIFY(!pipe.write(QByteArray(1 << 20, 'x')));
 }
 
 QTEST_GUILESS_MAIN(TestBrowserProcess)
