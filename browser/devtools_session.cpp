@@ -47,6 +47,16 @@ QByteArray DevToolsSession::feed(const QByteArray& chunk) {
     return out;
 }
 
+void DevToolsSession::browserEnded() {
+    if (!isOver())
+        m_state = State::BrowserEnded;
+}
+
+void DevToolsSession::deadlinePassed() {
+    if (!isOver())
+        m_state = sawPage() ? State::TimedOut : State::NoWindow;
+}
+
 QByteArray DevToolsSession::finish() {
     QByteArray out;
     if (!m_sessionId.isEmpty() && m_state != State::Closed)

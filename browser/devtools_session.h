@@ -32,6 +32,9 @@
 // the page's target goes away, the window was closed and there is nothing left to wait
 // for. Messages that are not JSON objects are skipped; a message that never ends breaks
 // the conversation.
+//
+// Its state is the page's fate from the first command to the end of the wait for it: the
+// wait tells it how the wait ended when the conversation itself did not.
 class DevToolsSession {
 public:
     enum class State {
@@ -40,9 +43,14 @@ public:
         Opening,     // later page: the new window is asked for, its target not seen yet
         Attaching,
         Loading,
-        Loaded,
-        Closed, // the page's target went away: the user closed the window
-        Broken, // the browser sent a message too long to be one of its own
+        // The ends. The page is there:
+        Loaded,   // the page has finished loading, or shows the browser's error page
+        Closed,   // the page's target went away: the user closed the window
+        TimedOut, // the wait's deadline passed with the window there; it stays open
+        // The page is not there:
+        NoWindow,     // the wait's deadline passed and no window for the page turned up
+        BrowserEnded, // the browser ended or let go of the pipe before the page had loaded
+        Broken,       // the browser sent a message too long to be one of its own
     };
 
     // The first page of a browser that has just been started with it.
@@ -71,10 +79,16 @@ public:
     // Commands that leave the browser alone once loading is over: detach from the page
     // and stop reporting targets, so that no one needs to read from it until the next page.
     QByteArray finish();
+    // How the wait for the page ended, when the conversation had not: the browser let go
+    // of the pipe, or the deadline passed.
+    void browserEnded();
+    void deadlinePassed();
 
     State state() const { return m_state; }
-    bool isOver() const {
-        return m_state == State::Loaded || m_state == State::Closed || m_state == State::Broken;
+    bool isOver() const { return m_state >= State::Loaded; }
+    // Whether the page is there for the user once it is over: loaded, or its window open.
+    bool pageIsUp() const {
+        return m_state == State::Loaded || m_state == State::Closed || m_state == State::TimedOut;
     }
     // True once our page's target has turned up, i.e. the window is there.
     bool sawPage() const { return !m_targetId.isEmpty(); }

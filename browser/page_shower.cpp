@@ -89,8 +89,8 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
                            environment())
             .ok();
     };
-    wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
-        if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))
+    wait(std::move(newSession), rerun, [this, url, window](DevToolsSession::State fate) {
+        if (const std::optional<PageOutcome> outcome = pageOutcome(fate, Start::Running, window))
             finish(*outcome);
         else
             showInFresh(url, window);
@@ -132,18 +132,18 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
             failToStart(started.reason());
         }
     });
-    wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
+    wait(std::make_unique<DevToolsSession>(), {}, [this, window](DevToolsSession::State fate) {
         // The browser that let go of the pipe may never have run.
         if (const Result<> started = browserStarted(); !started) {
             failToStart(started.reason());
             return;
         }
-        const PageOutcome outcome = *settle(result, Start::Fresh, window);
+        const PageOutcome shown = *pageOutcome(fate, Start::Fresh, window);
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
-        if (outcome)
+        if (shown)
             sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
-        finish(outcome);
+        finish(shown);
     });
 }
 
@@ -163,66 +163,64 @@ void PageShower::failToStart(const QString& reason) {
 }
 
 void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
-                      std::function<void(PageLoad)> done) {
+                      std::function<void(DevToolsSession::State)> done) {
     session = std::move(newSession);
     pageWait = new PageWait(
         &browser.pipe, session.get(), std::move(rerun),
-        [this, done = std::move(done)](PageLoad result) {
+        [this, done = std::move(done)](DevToolsSession::State fate) {
             // Told from within the wait's own handler: it goes once that has returned.
             pageWait->deleteLater();
             pageWait = nullptr;
-            done(result);
+            done(fate);
         },
         this);
     pageWait->start(settings.deadline);
 }
 
-std::optional<PageOutcome> PageShower::settle(PageLoad result, Start start, PageWindow window) {
-    const bool shown = session->sawPage();
-    switch (result) {
-    case PageLoad::Loaded:
-    case PageLoad::TimedOut:
-    case PageLoad::Closed:
+std::optional<PageOutcome> PageShower::pageOutcome(DevToolsSession::State fate, Start start,
+                                                   PageWindow window) {
+    if (session->pageIsUp()) {
         remember(window);
         return PageShown::Loaded;
-    case PageLoad::Ended:
-        if (start == Start::Running && !shown) {
-            forget();
-            return std::nullopt;
-        }
-        break;
-    default:
-        break;
     }
-    // A browser started for this page is ended, unless it garbled after showing the
-    // page: one that never showed anything has nothing of the user's, and what is left
-    // of one that has ended is of no use. One that shows the user a page keeps its
-    // windows even when it stops making sense; the conversation with it just ends. A
-    // browser of earlier pages is never ended.
-    const bool end = start == Start::Fresh && (result != PageLoad::Garbled || !shown);
-    QString why;
-    switch (result) {
-    case PageLoad::Ended:
-        why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
-                                     "war.")
-                    : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
-                                     "zeigen konnte.");
-        break;
-    case PageLoad::NoWindow:
-        why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
-                  : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
-        break;
-    default:
-        why = end ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet und "
-                                   "wurde beendet.")
-                  : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
-        break;
+    const bool pageShown = session->sawPage();
+    if (fate == DevToolsSession::State::BrowserEnded && start == Start::Running && !pageShown) {
+        forget();
+        return std::nullopt;
     }
+    const bool end = endsBrowser(fate, start, pageShown);
     if (end)
         browser.pipe.endBrowser();
     const QString program = browser.program;
     forget();
-    return Failure{why.arg(program)};
+    return Failure{failureText(fate, pageShown, end).arg(program)};
+}
+
+// A browser started for this page that failed to show it: one that never showed anything
+// has nothing of the user's, and what is left of one that has ended is of no use. One that
+// shows the user a page keeps its windows even when it stops making sense; the
+// conversation with it just ends. A browser of earlier pages is never ended.
+bool PageShower::endsBrowser(DevToolsSession::State fate, Start start, bool pageShown) {
+    return start == Start::Fresh && (fate != DevToolsSession::State::Broken || !pageShown);
+}
+
+// What the user reads, with %1 for the browser's program.
+QString PageShower::failureText(DevToolsSession::State fate, bool pageShown, bool browserEnded) {
+    switch (fate) {
+    case DevToolsSession::State::BrowserEnded:
+        return pageShown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite "
+                                          "geladen war.")
+                         : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
+                                          "zeigen konnte.");
+    case DevToolsSession::State::NoWindow:
+        return browserEnded
+                   ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
+                   : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
+    default:
+        return browserEnded ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet "
+                                             "und wurde beendet.")
+                            : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
+    }
 }
 
 void PageShower::remember(PageWindow window) {

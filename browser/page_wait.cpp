@@ -52,21 +52,12 @@ void PageWait::report() {
     deadlineTimer.stop();
     if (!done)
         return;
-    PageLoad result;
-    if (session->state() == DevToolsSession::State::Broken) {
-        result = PageLoad::Garbled;
-    } else if (ended && !session->isOver()) {
-        result = PageLoad::Ended;
-    } else {
-        if (!ended)
-            pipe->write(session->finish());
-        if (session->state() == DevToolsSession::State::Loaded)
-            result = PageLoad::Loaded;
-        else if (session->state() == DevToolsSession::State::Closed)
-            result = PageLoad::Closed;
-        else
-            result = session->sawPage() ? PageLoad::TimedOut : PageLoad::NoWindow;
+    if (ended) {
+        session->browserEnded();
+    } else if (session->state() != DevToolsSession::State::Broken) {
+        pipe->write(session->finish());
+        session->deadlinePassed();
     }
     // Told last: the one told may delete this wait.
-    std::exchange(done, {})(result);
+    std::exchange(done, {})(session->state());
 }

@@ -88,10 +88,10 @@ void TestBrowserProcess::pipeCarriesBothWaysUntilTheBrowserEnds() {
     QVERIFY(pipe.started());
     QVERIFY(pipe.write("hello"));
     QByteArray echoed;
-    QTest::qWaitFor([&] {
+    QVERIFY(QTest::qWaitFor([&] {
         const std::optional<QByteArray> chunk = pipe.read();
         return !chunk || (echoed += *chunk).size() >= 5;
-    });
+    }));
     QCOMPARE(echoed, "hello");
     pipe.endBrowser();
     QTRY_VERIFY(!pipe.read());
