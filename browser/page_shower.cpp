@@ -7,7 +7,6 @@
 #include "browser/hand_over.h"
 #include "browser/page_url.h"
 #include "browser/page_wait.h"
-#include "common/file_names.h"
 
 #include <QFile>
 #include <QPoint>
@@ -62,7 +61,7 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
     }
     if (!browserChoice)
         browserChoice = settings.findBrowser();
-    if (browserChoice->way != BrowserChoice::Way::Driven) {
+    if (browserChoice->way != BrowserChoice::Way::StartedAndDriven) {
         handOver(url);
         return;
     }
@@ -285,7 +284,9 @@ PageShower::Settings pageSettingsFromEnvironment() {
     PageShower::Settings s;
     const QString chosen = qEnvironmentVariable("BNR_BROWSER");
     if (!chosen.isEmpty())
-        s.findBrowser = [chosen] { return BrowserChoice{BrowserChoice::Way::Driven, chosen}; };
+        s.findBrowser = [chosen] {
+            return BrowserChoice{BrowserChoice::Way::StartedAndDriven, chosen};
+        };
     else
         s.findBrowser = [] { return chooseBrowser(qEnvironmentVariable("PATH").split(u':')); };
     bool ok = false;
@@ -293,7 +294,7 @@ PageShower::Settings pageSettingsFromEnvironment() {
     if (ok && ms > 0)
         s.deadline = std::chrono::milliseconds(ms);
     s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
-    s.profiles = programCacheFolder() + "/browser";
+    s.profiles = ProfileStore::browserProfilesFolder();
     s.asRoot = ::geteuid() == 0;
     s.xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
     return s;

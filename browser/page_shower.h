@@ -90,7 +90,7 @@ private:
         BrowserPipe pipe;
         int lastId = 0;         // of the commands sent over `pipe`
         int windows = 0;        // opened in it, the first included
-        QStringList appTargets; // the toolbar-less pages, newest last: openers for the next
+        QStringList appTargets; // the toolbar-less pages, newest last: parents for the next
         QString firstTarget;    // the first window's page
         QRect first;            // its content, once a later page has learnt it
     };
