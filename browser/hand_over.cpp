@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -79,7 +80,6 @@ OpenerWait::OpenerWait(OpenerProcess opener, std::chrono::milliseconds deadline,
     deadlineTimer.setSingleShot(true);
     connect(&deadlineTimer, &QTimer::timeout, this, [this] {
         poll.stop();
-        delete endNotifier.data();
         reapWhenEnded();
         tell(std::optional<int>());
     });
@@ -98,14 +98,21 @@ OpenerWait::~OpenerWait() {
 }
 
 void OpenerWait::reapWhenEnded() {
+    delete endNotifier.data();
+    if (opener.pid <= 0)
+        return;
     // A desktop without an opener of its own has xdg-open run the browser itself, which
     // then lives as long as the browser: it must not linger as our zombie afterwards. A
     // thread that does nothing but wait for it needs neither this wait nor the event loop.
-    if (opener.pid > 0)
-        std::thread([pid = std::exchange(opener, {}).pid] {
+    const int pid = std::exchange(opener, {}).pid;
+    try {
+        std::thread([pid] {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }).detach();
+    } catch (const std::system_error&) {
+        // Out of threads: it stays a zombie until we end, which harms nothing else.
+    }
 }
 
 void OpenerWait::check() {
