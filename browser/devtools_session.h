@@ -43,7 +43,7 @@ public:
         Opening,     // later page: the new window is asked for, its target not seen yet
         Attaching,
         Loading,
-        // The ends. The page is there:
+        // From here on the ends (isOver()). The page is there:
         Loaded,   // the page has finished loading, or shows the browser's error page
         Closed,   // the page's target went away: the user closed the window
         TimedOut, // the wait's deadline passed with the window there; it stays open
