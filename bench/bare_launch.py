@@ -11,13 +11,13 @@ browser.
 the profile and --app (and the DevTools pipe the timing needs, which the browser answers
 without changing what it does).
 """
-import json
 import os
-import select
-import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from devtools_pipe import DevToolsPipe  # noqa: E402
 
 mode, browser, url, profile = sys.argv[1:5]
 args = [browser, f"--user-data-dir={profile}", "--remote-debugging-pipe"]
@@ -28,52 +28,14 @@ if mode == "same":
 args.append(f"--app={url}")
 if os.geteuid() == 0:
     args.insert(-1, "--no-sandbox")
-to_browser, theirs_in = os.pipe()
-theirs_out, from_browser = os.pipe()
-
-
-def wire():
-    os.dup2(to_browser, 3)
-    os.dup2(from_browser, 4)
-
 
 start = time.monotonic()
-proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=wire, start_new_session=True,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(to_browser)
-os.close(from_browser)
-buf = b""
-next_id = 0
-
-
-def send(method, params=None, session=None):
-    global next_id
-    next_id += 1
-    message = {"id": next_id, "method": method, "params": params or {}}
-    if session:
-        message["sessionId"] = session
-    os.write(theirs_in, json.dumps(message).encode() + b"\0")
-    return next_id
-
-
-def messages():
-    global buf
-    while True:
-        while b"\0" in buf:
-            message, buf = buf.split(b"\0", 1)
-            yield json.loads(message)
-        if not select.select([theirs_out], [], [], 60)[0]:
-            raise SystemExit("no answer")
-        chunk = os.read(theirs_out, 65536)
-        if not chunk:
-            raise SystemExit("browser ended")
-        buf += chunk
-
-
+pipe = DevToolsPipe(args, own_session=True)
+send = pipe.send
 send("Target.setDiscoverTargets", {"discover": True})
 attach = probe = None
 session = None
-for m in messages():
+for m in pipe.messages():
     if m.get("method") == "Target.targetCreated" and attach is None \
             and m["params"]["targetInfo"]["type"] == "page":
         attach = send("Target.attachToTarget",
@@ -92,5 +54,4 @@ for m in messages():
 wall = round((time.monotonic() - start) * 1000)
 print(wall, subprocess.run([os.path.join(os.path.dirname(__file__), "browser_cpu.sh"), profile],
                            capture_output=True, text=True).stdout.strip())
-os.killpg(proc.pid, signal.SIGKILL)
-proc.wait()
+pipe.end()

@@ -9,7 +9,7 @@
 // the browser made (the sweep after the first page removes them) and ends the browser
 // afterwards. The browser is BNR_BROWSER, or /usr/bin/chromium.
 #include "browser/page_shower.h"
-#include "common/file_names.h"
+#include "browser/profile_store.h"
 #include "help/show_help.h"
 
 #include <QCoreApplication>
@@ -112,8 +112,7 @@ int main(int argc, char* argv[]) {
         // Round 0 only makes the profile the others copy.
         const QString cache = work.filePath(QStringLiteral("cache%1").arg(round));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        const QString profiles =
-            QFile::decodeName(programCacheFolder()) + QStringLiteral("/browser");
+        const QString profiles = QFile::decodeName(ProfileStore::browserProfilesFolder());
         QDir().mkpath(profiles);
         for (int i = 0; round > 0 && i < idleProfiles; ++i)
             copyFolder(seed, profiles + QStringLiteral("/profile-idle%1").arg(i));

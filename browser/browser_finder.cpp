@@ -242,9 +242,9 @@ BrowserChoice chooseBrowser(const QStringList& searchPath, const DesktopSettings
     const QString preferred = defaultBrowser(searchPath, desktop);
     const BrowserFamily family = browserFamily(preferred);
     if (!preferred.isEmpty() && family == BrowserFamily::Chromium)
-        return {BrowserChoice::Way::Driven, preferred};
+        return {BrowserChoice::Way::StartedAndDriven, preferred};
     if (QString found = findBrowser(searchPath); !found.isEmpty())
-        return {BrowserChoice::Way::Driven, found};
+        return {BrowserChoice::Way::StartedAndDriven, found};
     // Through the opener it would become a tab in whatever window is in front.
     if (!preferred.isEmpty() && family == BrowserFamily::Firefox)
         return {BrowserChoice::Way::NewWindow, preferred};

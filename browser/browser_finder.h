@@ -44,9 +44,9 @@ QString defaultBrowser(const QStringList& searchPath,
 // How pages are opened, from what is installed and what the desktop prefers.
 struct BrowserChoice {
     enum class Way {
-        Driven,    // a Chromium-family browser over the DevTools pipe: placed, waited for
-        NewWindow, // the desktop's Firefox-family default, started for a window of its own
-        Desktop,   // the desktop's opener (xdg-open) hands the page to the default browser
+        StartedAndDriven, // a Chromium-family browser we start and drive over the DevTools pipe
+        NewWindow,        // the desktop's Firefox-family default, started for a window of its own
+        Desktop,          // the desktop's opener (xdg-open) hands the page to the default browser
     };
     Way way = Way::Desktop;
     QString program; // absolute; empty when not even the desktop's opener is installed

@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -21,19 +20,19 @@
 
 namespace {
 
-Failure pipeFailure(int error) {
+Failure pipeFailure() {
     return {QStringLiteral("Die Verbindung zu ihm lässt sich nicht anlegen (%1).")
-                .arg(qt_error_string(error))};
+                .arg(qt_error_string(errno))};
 }
 
 // Lifts `fd` to 10 or above, out of the way of the numbers 3 to 6 the child expects;
-// 0 or the errno of why not (out of descriptors).
-int lift(Fd* fd) {
+// fails when it cannot (out of descriptors).
+Result<> lift(Fd* fd) {
     const int lifted = ::fcntl(fd->get(), F_DUPFD_CLOEXEC, 10);
     if (lifted < 0)
-        return errno;
+        return pipeFailure();
     *fd = Fd(lifted);
-    return 0;
+    return {};
 }
 
 // The two ends of a close-on-exec pipe.
@@ -42,36 +41,40 @@ struct Pipe {
     Fd write;
 };
 
-// Returns 0, or the errno of why the pipe could not be made.
-int openPipe(Pipe* pipe) {
+Result<> openPipe(Pipe* pipe) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return errno;
+        return pipeFailure();
     pipe->read = Fd(ends[0]);
     pipe->write = Fd(ends[1]);
-    return 0;
+    return {};
 }
 
 // A null-terminated vector for posix_spawn, with the strings it points into.
 class StringVector {
 public:
-    explicit StringVector(QByteArrayList strings) : m_strings(std::move(strings)) {
-        for (QByteArray& string : m_strings)
-            m_pointers.push_back(string.data());
-        m_pointers.push_back(nullptr);
+    explicit StringVector(QByteArrayList strings) : strings(std::move(strings)) {
+        for (QByteArray& string : this->strings)
+            pointers.push_back(string.data());
+        pointers.push_back(nullptr);
     }
     StringVector(const StringVector&) = delete;
     StringVector& operator=(const StringVector&) = delete;
 
-    char* const* data() const { return m_pointers.data(); }
+    char* const* data() const { return pointers.data(); }
 
 private:
-    QByteArrayList m_strings;
-    std::vector<char*> m_pointers;
+    QByteArrayList strings;
+    std::vector<char*> pointers;
 };
 
 QByteArrayList argumentList(const QString& program, const QByteArrayList& args) {
     return QByteArrayList{QFile::encodeName(program)} + args;
+}
+
+Failure notPrepared(int error) {
+    return {
+        QStringLiteral("Der Start lässt sich nicht vorbereiten (%1).").arg(qt_error_string(error))};
 }
 
 // How a program we start is set up: stdin and output on /dev/null, no signal blocked or
@@ -81,69 +84,72 @@ class SpawnSetup {
 public:
     SpawnSetup(const QString& program, const QByteArrayList& args,
                const QByteArrayList& environment)
-        : m_argv(argumentList(program, args)), m_envp(environment) {}
+        : argv(argumentList(program, args)), envp(environment) {}
     ~SpawnSetup() {
-        if (m_attrReady)
-            posix_spawnattr_destroy(&m_attr);
-        if (m_actionsReady)
-            posix_spawn_file_actions_destroy(&m_actions);
+        if (attrReady)
+            posix_spawnattr_destroy(&attr);
+        if (actionsReady)
+            posix_spawn_file_actions_destroy(&actions);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    // `childFds`, when given, become the child's fds 3 to 6. Returns 0, or the errno of
-    // the first step that failed: a child started without them would be another program.
-    int prepare(const int* childFds) {
-        if (const int error = posix_spawn_file_actions_init(&m_actions))
+    // `childFds`, when given, become the child's fds 3 to 6. Fails with the first step that
+    // failed: a child started without them would be another program.
+    Result<> prepare(const int* childFds) {
+        const int error = steps(childFds);
+        return error ? Result<>(notPrepared(error)) : Result<>();
+    }
+
+    // The errno as posix_spawn gives it, 0 when it started: this also runs in the middle
+    // process, which must not allocate.
+    int spawn(pid_t* pid) const {
+        char* const* args = argv.data();
+        return posix_spawn(pid, args[0], &actions, &attr, args, envp.data());
+    }
+
+private:
+    // 0, or the errno of the first step that failed.
+    int steps(const int* childFds) {
+        if (const int error = posix_spawn_file_actions_init(&actions))
             return error;
-        m_actionsReady = true;
-        int error = posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
+        actionsReady = true;
+        int error = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (!error)
-            error = posix_spawn_file_actions_addopen(&m_actions, 1, "/dev/null", O_WRONLY, 0);
+            error = posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         if (!error)
-            error = posix_spawn_file_actions_adddup2(&m_actions, 1, 2);
+            error = posix_spawn_file_actions_adddup2(&actions, 1, 2);
         for (int i = 0; !error && childFds && i < 4; ++i)
-            error = posix_spawn_file_actions_adddup2(&m_actions, childFds[i], 3 + i);
+            error = posix_spawn_file_actions_adddup2(&actions, childFds[i], 3 + i);
         if (!error)
-            error = posix_spawn_file_actions_addclosefrom_np(&m_actions, childFds ? 7 : 3);
+            error = posix_spawn_file_actions_addclosefrom_np(&actions, childFds ? 7 : 3);
         if (error)
             return error;
 
-        if ((error = posix_spawnattr_init(&m_attr)))
+        if ((error = posix_spawnattr_init(&attr)))
             return error;
-        m_attrReady = true;
+        attrReady = true;
         sigset_t none, all;
         sigemptyset(&none);
         sigfillset(&all);
         sigdelset(&all, SIGKILL);
         sigdelset(&all, SIGSTOP);
-        error = posix_spawnattr_setsigmask(&m_attr, &none);
+        error = posix_spawnattr_setsigmask(&attr, &none);
         if (!error)
-            error = posix_spawnattr_setsigdefault(&m_attr, &all);
+            error = posix_spawnattr_setsigdefault(&attr, &all);
         if (!error)
-            error = posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                                          POSIX_SPAWN_SETSIGDEF);
+            error = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                        POSIX_SPAWN_SETSIGDEF);
         return error;
     }
 
-    int spawn(pid_t* pid) const {
-        char* const* argv = m_argv.data();
-        return posix_spawn(pid, argv[0], &m_actions, &m_attr, argv, m_envp.data());
-    }
-
-private:
-    StringVector m_argv;
-    StringVector m_envp;
-    posix_spawn_file_actions_t m_actions{};
-    posix_spawnattr_t m_attr{};
-    bool m_actionsReady = false;
-    bool m_attrReady = false;
+    StringVector argv;
+    StringVector envp;
+    posix_spawn_file_actions_t actions{};
+    posix_spawnattr_t attr{};
+    bool actionsReady = false;
+    bool attrReady = false;
 };
-
-Failure notPrepared(int error) {
-    return {
-        QStringLiteral("Der Start lässt sich nicht vorbereiten (%1).").arg(qt_error_string(error))};
-}
 
 // What the middle process below reports: the browser's pid, or the errno of why it could
 // not be started.
@@ -157,8 +163,8 @@ struct StartReport {
 // Returns the middle process's pid, or why it could not be made.
 Result<pid_t> launchDetached(const SpawnSetup& setup, Fd* report) {
     Pipe reportPipe;
-    if (const int error = openPipe(&reportPipe))
-        return Failure{qt_error_string(error)};
+    if (const Result<> opened = openPipe(&reportPipe); !opened)
+        return Failure{opened.reason()};
 
     // A short-lived middle process starts the browser and ends at once, so the browser
     // is adopted by init and never lingers as our zombie. The middle one only calls
@@ -205,60 +211,59 @@ QByteArrayList currentEnvironment() {
     return entries;
 }
 
-Result<> startBrowser(const QString& program, const QByteArrayList& args,
-                      const QByteArrayList& environment, BrowserPipe* pipe) {
+Result<> BrowserPipe::start(const QString& program, const QByteArrayList& args,
+                            const QByteArrayList& environment) {
+    close();
     Pipe commands, replies;
-    if (const int error = openPipe(&commands))
-        return pipeFailure(error);
-    if (const int error = openPipe(&replies))
-        return pipeFailure(error);
+    if (Result<> opened = openPipe(&commands); !opened)
+        return opened;
+    if (Result<> opened = openPipe(&replies); !opened)
+        return opened;
     for (Fd* fd : {&commands.read, &commands.write, &replies.read, &replies.write}) {
-        if (const int error = lift(fd))
-            return pipeFailure(error);
+        if (Result<> lifted = lift(fd); !lifted)
+            return lifted;
     }
 
     SpawnSetup setup(program, args, environment);
     const int childFds[4] = {commands.read.get(), replies.write.get(), commands.write.get(),
                              replies.read.get()};
-    if (const int error = setup.prepare(childFds))
-        return notPrepared(error);
+    if (Result<> prepared = setup.prepare(childFds); !prepared)
+        return prepared;
     Fd report;
-    const Result<pid_t> middle = launchDetached(setup, &report);
+    const Result<pid_t> started = launchDetached(setup, &report);
 
     // The child's ends are the browser's alone now.
     commands.read.close();
     replies.write.close();
-    if (!middle)
-        return Failure{middle.reason()};
+    if (!started)
+        return Failure{started.reason()};
     // Shared with the browser's fds 5 and 6, which it never touches.
     ::fcntl(commands.write.get(), F_SETFL, O_NONBLOCK);
     ::fcntl(replies.read.get(), F_SETFL, O_NONBLOCK);
-    pipe->toBrowser = commands.write.release();
-    pipe->fromBrowser = replies.read.release();
-    pipe->processGroup = 0;
-    pipe->middle = *middle;
-    pipe->starting = report.release();
+    toBrowser = std::move(commands.write);
+    fromBrowser = std::move(replies.read);
+    middle = *started;
+    starting = std::move(report);
     return {};
 }
 
-Result<> browserStarted(BrowserPipe* pipe) {
-    if (pipe->starting < 0)
-        return pipe->processGroup > 0 ? Result<>() : Result<>(Failure{pipe->startFailure});
-    Fd report(std::exchange(pipe->starting, -1));
-    const Result<pid_t> pid = finishStart(std::exchange(pipe->middle, 0), &report);
+Result<> BrowserPipe::started() {
+    if (!starting.isOpen())
+        return group > 0 ? Result<>() : Result<>(Failure{startFailure});
+    const Result<pid_t> pid = finishStart(std::exchange(middle, 0), &starting);
     if (!pid) {
-        pipe->startFailure = pid.reason();
+        startFailure = pid.reason();
         return Failure{pid.reason()};
     }
-    pipe->processGroup = *pid;
+    group = *pid;
     return {};
 }
 
 Result<> runDetached(const QString& program, const QByteArrayList& args,
                      const QByteArrayList& environment) {
     SpawnSetup setup(program, args, environment);
-    if (const int error = setup.prepare(nullptr))
-        return notPrepared(error);
+    if (Result<> prepared = setup.prepare(nullptr); !prepared)
+        return prepared;
     Fd report;
     const Result<pid_t> middle = launchDetached(setup, &report);
     if (!middle)
@@ -268,55 +273,51 @@ Result<> runDetached(const QString& program, const QByteArrayList& args,
     return {};
 }
 
-Result<> startHandOver(const QString& program, const QByteArrayList& args,
-                       const QByteArrayList& environment, HandOver* handOver) {
+Result<int> startChild(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment) {
     SpawnSetup setup(program, args, environment);
-    if (const int error = setup.prepare(nullptr))
-        return notPrepared(error);
+    if (Result<> prepared = setup.prepare(nullptr); !prepared)
+        return Failure{prepared.reason()};
     pid_t pid = 0;
     if (const int error = setup.spawn(&pid))
         return Failure{qt_error_string(error)};
-    // Our child is not reaped until we wait for it, so its pid cannot have been reused.
-    // The pidfd is close-on-exec. Without one (an older kernel, a seccomp filter) the
-    // program runs all the same, and the waiter asks after it instead.
-    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
-    // (fixed in 2.37), so a C++ program cannot link it.
-    handOver->pid = pid;
-    handOver->ended = Fd(int(::syscall(SYS_pidfd_open, pid, 0)));
-    return {};
+    return int(pid);
 }
 
-Result<std::optional<int>> handOverStatus(HandOver* handOver) {
-    int status = 0;
-    pid_t reaped;
-    while ((reaped = ::waitpid(handOver->pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+Failure cannotStart(const QString& program, const QString& reason) {
+    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
+}
+
+std::optional<QByteArray> BrowserPipe::read() {
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fromBrowser.get(), chunk, sizeof chunk);
+        if (n > 0)
+            return QByteArray(chunk, n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return QByteArray();
+        return std::nullopt;
     }
-    if (reaped == 0)
-        return std::optional<int>();
-    const int error = errno;
-    *handOver = {};
-    if (reaped < 0)
-        return Failure{QStringLiteral("Sein Ende lässt sich nicht abwarten (%1).")
-                           .arg(qt_error_string(error))};
-    return std::optional<int>(status);
 }
 
-bool browserPipeEnded(const BrowserPipe& pipe) {
-    if (pipe.fromBrowser < 0)
+bool BrowserPipe::ended() const {
+    if (!fromBrowser.isOpen())
         return true;
-    pollfd fd{pipe.fromBrowser, POLLIN, 0};
+    pollfd fd{fromBrowser.get(), POLLIN, 0};
     // Hang-up means every writer is gone: the browser and whatever it started.
     return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-void endBrowser(const BrowserPipe& pipe) {
+void BrowserPipe::endBrowser() {
     // It leads a session and process group of its own, which its helpers share; a hung
     // browser would ignore a polite request.
-    if (pipe.processGroup > 0)
-        ::kill(-pipe.processGroup, SIGKILL);
+    if (group > 0)
+        ::kill(-group, SIGKILL);
 }
 
-bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {
+bool BrowserPipe::write(const QByteArray& bytes) {
     // A browser that has died leaves the pipe without a reader; the write then fails with
     // EPIPE, and the SIGPIPE that comes with it must not end the program.
     sigset_t pipeSignal, old;
@@ -329,7 +330,7 @@ bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {
     qsizetype done = 0;
     bool broken = false;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(pipe.toBrowser, bytes.constData() + done, bytes.size() - done);
+        const ssize_t n = ::write(toBrowser.get(), bytes.constData() + done, bytes.size() - done);
         if (n > 0) {
             done += n;
         } else if (n < 0 && errno == EINTR) {
@@ -347,11 +348,11 @@ bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes) {
     return done == bytes.size();
 }
 
-void closeBrowserPipe(BrowserPipe* pipe) {
-    (void)browserStarted(pipe);
-    for (int* fd : {&pipe->toBrowser, &pipe->fromBrowser}) {
-        if (*fd >= 0)
-            ::close(*fd);
-        *fd = -1;
-    }
+void BrowserPipe::close() {
+    // Reaps the middle process of a start not asked after.
+    (void)started();
+    toBrowser.close();
+    fromBrowser.close();
+    group = 0;
+    startFailure.clear();
 }

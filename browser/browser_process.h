@@ -10,18 +10,60 @@
 
 #include <optional>
 
-// Our ends of the DevTools pipe: commands go to the browser's fd 3, replies come from its
-// fd 4. Both are close-on-exec and non-blocking.
-struct BrowserPipe {
-    int toBrowser = -1;
-    int fromBrowser = -1;
+// Our ends of the DevTools pipe to a browser we started: commands go to its fd 3, replies
+// come from its fd 4. Both are close-on-exec and non-blocking. Closed when this goes; the
+// browser keeps its own copies, so letting go of ours never ends it.
+class BrowserPipe {
+public:
+    BrowserPipe() = default;
+    ~BrowserPipe() { close(); }
+    BrowserPipe(const BrowserPipe&) = delete;
+    BrowserPipe& operator=(const BrowserPipe&) = delete;
+
+    // Starts `program` with `args` and `environment` as a browser that outlives us: in a
+    // session of its own, not our child (nothing to reap later), stdin and output on
+    // /dev/null. It also holds copies of our ends as fds 5 and 6, so closing ours never
+    // looks like end-of-file to it; otherwise it would quit as soon as we let go. Fails
+    // with the reason when it could not be started with its pipe, and then holds none.
+    // Returns before the browser runs, without waiting for another process: whether it
+    // started, started() tells. A pipe held before is closed first.
+    Result<> start(const QString& program, const QByteArrayList& args,
+                   const QByteArrayList& environment);
+
+    // Whether the browser started, and if not why: at once once startReport() is readable
+    // (or the browser has let go of the pipe), otherwise after waiting for the report.
+    // Asked again, gives the same answer.
+    Result<> started();
+    // Readable once the start's report is there; -1 when none is awaited.
+    int startReport() const { return starting.get(); }
     // The browser's pid, which also names the process group it leads; 0 until its start
-    // is known to have succeeded (browserStarted).
-    int processGroup = 0;
+    // is known to have succeeded.
+    int processGroup() const { return group; }
+
+    bool isOpen() const { return fromBrowser.isOpen(); }
+    // Readable when the browser has sent something, or has let go of the pipe.
+    int replies() const { return fromBrowser.get(); }
+    // What the browser has sent and we have not read yet, empty when nothing is there;
+    // nothing once it has let go of the pipe or the pipe cannot be read. Never waits.
+    std::optional<QByteArray> read();
+    // Writes all of `bytes`, and says whether it could: a browser that is gone or does not
+    // read is all there is to tell. Never raises SIGPIPE.
+    bool write(const QByteArray& bytes);
+    // True once the browser and all its helpers have let go of the pipe: it has ended.
+    bool ended() const;
+    // Ends the browser and its helpers at once. Only for one that never showed a page of
+    // its own or stopped making sense: it has nothing of the user's.
+    void endBrowser();
+    void close();
+
+private:
+    Fd toBrowser;
+    Fd fromBrowser;
+    int group = 0;
     // While the start is under way: the process that starts the browser, and our end of
     // the pipe through which it reports; readable once it has.
     int middle = 0;
-    int starting = -1;
+    Fd starting;
     QString startFailure;
 };
 
@@ -29,53 +71,16 @@ struct BrowserPipe {
 // told otherwise.
 QByteArrayList currentEnvironment();
 
-// Starts `program` with `args` and `environment` as a browser that outlives us: in a
-// session of its own, not our child (nothing to reap later), stdin and output on
-// /dev/null. It also holds copies of our ends as fds 5 and 6, so closing ours never looks
-// like end-of-file to it; otherwise it would quit as soon as we let go. Fails with the
-// reason when it could not be started with its pipe. Returns before the browser runs,
-// without waiting for another process: whether it started, browserStarted() tells.
-Result<> startBrowser(const QString& program, const QByteArrayList& args,
-                      const QByteArrayList& environment, BrowserPipe* pipe);
-
-// Whether the browser of `pipe` started, and if not why: at once once `pipe.starting`
-// is readable (or the browser has let go of the pipe), otherwise after waiting for the
-// report. Sets `processGroup`; asked again, gives the same answer.
-Result<> browserStarted(BrowserPipe* pipe);
-
-// Writes all of `bytes`; false when the browser is gone or does not read. Never raises
-// SIGPIPE.
-bool writeToBrowser(const BrowserPipe& pipe, const QByteArray& bytes);
-
-void closeBrowserPipe(BrowserPipe* pipe);
-
-// True once the browser and all its helpers have let go of the pipe: it has ended.
-bool browserPipeEnded(const BrowserPipe& pipe);
-
-// Ends the browser and its helpers at once. Only for one that never showed a page of its
-// own or stopped making sense: it has nothing of the user's.
-void endBrowser(const BrowserPipe& pipe);
-
 // Starts `program` with `args` and `environment` detached like the browser, without a
 // pipe; waits only until it runs.
 Result<> runDetached(const QString& program, const QByteArrayList& args,
                      const QByteArrayList& environment);
 
-// A program started to hand a page over and end, such as the desktop's opener: our child,
-// with a pidfd that becomes readable once it has ended. Where the kernel gives no pidfd
-// (before Linux 5.3, or a seccomp filter refusing pidfd_open) `ended` stays closed, and
-// only asking (handOverStatus) tells whether it has ended.
-struct HandOver {
-    int pid = 0;
-    Fd ended{};
-};
+// Starts `program` with `args` and `environment` like the browser (its own session, stdin
+// and output on /dev/null), but as our child, which the caller reaps. Its pid, or why it
+// could not be started.
+Result<int> startChild(const QString& program, const QByteArrayList& args,
+                       const QByteArrayList& environment);
 
-// Starts `program` with `args` and `environment` like the browser (its own session,
-// stdin and output on /dev/null), but as our child, so that its exit status can be read.
-// Fails with the reason when it could not be started.
-Result<> startHandOver(const QString& program, const QByteArrayList& args,
-                       const QByteArrayList& environment, HandOver* handOver);
-
-// Its wait status once it has ended, which reaps it and closes `ended`; nothing while
-// it runs; the reason when it cannot be asked after. Never waits.
-Result<std::optional<int>> handOverStatus(HandOver* handOver);
+// What the user reads when the browser `program` could not be started, and `reason` why.
+Failure cannotStart(const QString& program, const QString& reason);

@@ -4,8 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 bool isBlank(const QString& url) {
     return url.isEmpty() || url == u"about:blank";
@@ -14,43 +12,53 @@ bool isBlank(const QString& url) {
 
 DevToolsSession::DevToolsSession(const QUrl& url, PageWindow window, const Placement& placement,
                                  const QStringList& appTargets, int lastId)
-    : m_state(State::Listing), m_lastId(lastId), m_later(true), m_url(url), m_window(window),
-      m_placement(placement), m_appTargets(appTargets) {}
+    : progress(State::Listing), lastCommandId(lastId), later(true), url(url), window(window),
+      placement(placement), appTargets(appTargets) {}
 
 QByteArray DevToolsSession::start() {
     QByteArray out = command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
-    if (m_later) {
+    if (later) {
         // Asked first, so that its answer is there when the window is opened.
-        if (m_placement.first.isNull() && !m_placement.firstTarget.isEmpty()) {
+        if (placement.first.isNull() && !placement.firstTarget.isEmpty()) {
             out += command(QStringLiteral("Browser.getWindowForTarget"),
-                           {{"targetId", m_placement.firstTarget}});
-            m_awaited.first = m_lastId;
+                           {{"targetId", placement.firstTarget}});
+            awaited.first = lastCommandId;
         }
         out += command(QStringLiteral("Target.getTargets"));
-        m_awaited.list = m_lastId;
+        awaited.list = lastCommandId;
     }
     return out;
 }
 
 QByteArray DevToolsSession::feed(const QByteArray& chunk) {
-    m_buffer += chunk;
+    buffer += chunk;
     QByteArray out;
     qsizetype end;
-    while (!isOver() && (end = m_buffer.indexOf('\0')) >= 0) {
-        const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.left(end));
-        m_buffer.remove(0, end + 1);
+    while (!isOver() && (end = buffer.indexOf('\0')) >= 0) {
+        const QJsonDocument doc = QJsonDocument::fromJson(buffer.left(end));
+        buffer.remove(0, end + 1);
         if (doc.isObject())
             out += handle(doc.object());
     }
-    if (!isOver() && m_buffer.size() > maxMessage)
-        m_state = State::Broken;
+    if (!isOver() && buffer.size() > maxMessage)
+        progress = State::Broken;
     return out;
+}
+
+void DevToolsSession::browserEnded() {
+    if (!isOver())
+        progress = State::BrowserEnded;
+}
+
+void DevToolsSession::deadlinePassed() {
+    if (!isOver())
+        progress = sawPage() ? State::TimedOut : State::NoWindow;
 }
 
 QByteArray DevToolsSession::finish() {
     QByteArray out;
-    if (!m_sessionId.isEmpty() && m_state != State::Closed)
-        out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_sessionId}});
+    if (!sessionId.isEmpty() && progress != State::Closed)
+        out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", sessionId}});
     out += command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", false}});
     return out;
 }
@@ -59,8 +67,7 @@ QByteArray DevToolsSession::handle(const QJsonObject& message) {
     const int id = message.value(u"id").toInt(-1);
     if (id >= 0)
         return handleReply(id, message.value(u"result").toObject());
-    const bool ours =
-        !m_sessionId.isEmpty() && message.value(u"sessionId").toString() == m_sessionId;
+    const bool ours = !sessionId.isEmpty() && message.value(u"sessionId").toString() == sessionId;
     return handleEvent(message.value(u"method").toString(), message.value(u"params").toObject(),
                        ours);
 }
@@ -72,122 +79,121 @@ QByteArray DevToolsSession::handleEvent(const QString& method, const QJsonObject
         const QString id = info.value(u"targetId").toString();
         if (info.value(u"type").toString() != u"page" || id.isEmpty())
             return {};
-        if (m_state == State::Discovering)
+        if (progress == State::Discovering)
             return attach(id);
         // Only a window that was not there when we asked for ours can be ours.
-        if (m_state == State::Opening && !m_known.contains(id))
+        if (progress == State::Opening && !known.contains(id))
             return attach(id);
         return {};
     }
     if (method == u"Target.targetDestroyed" || method == u"Target.targetCrashed") {
-        if (!m_targetId.isEmpty() && params.value(u"targetId").toString() == m_targetId)
-            m_state = State::Closed;
+        if (!pageTarget.isEmpty() && params.value(u"targetId").toString() == pageTarget)
+            progress = State::Closed;
         return {};
     }
     if (method == u"Target.detachedFromTarget") {
-        if (!m_sessionId.isEmpty() && params.value(u"sessionId").toString() == m_sessionId)
-            m_state = State::Closed;
+        if (!sessionId.isEmpty() && params.value(u"sessionId").toString() == sessionId)
+            progress = State::Closed;
         return {};
     }
     if (ours && method == u"Page.frameNavigated") {
         const QJsonObject frame = params.value(u"frame").toObject();
         if (!frame.contains(u"parentId") && !isBlank(frame.value(u"url").toString()))
-            m_navigated = true;
+            navigated = true;
         return {};
     }
-    if (ours && method == u"Page.loadEventFired" && m_navigated)
-        m_state = State::Loaded;
+    if (ours && method == u"Page.loadEventFired" && navigated)
+        progress = State::Loaded;
     return {};
 }
 
 QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
-    if (id == m_awaited.first) {
+    if (id == awaited.first) {
         // No bounds when the first window is closed: then later ones go by the step alone.
         const QJsonObject bounds = result.value(u"bounds").toObject();
         const QRect first(bounds.value(u"left").toInt(), bounds.value(u"top").toInt(),
                           bounds.value(u"width").toInt(), bounds.value(u"height").toInt());
         if (first.isValid())
-            m_placement.first = first;
+            placement.first = first;
         return {};
     }
-    if (id == m_awaited.list && m_state == State::Listing)
+    if (id == awaited.list && progress == State::Listing)
         return openWindow(result.value(u"targetInfos").toArray());
-    if (id == m_awaited.openerAttach && m_state == State::Opening)
+    if (id == awaited.parentAttach && progress == State::Opening)
         return openedPopup(result);
-    if (id == m_awaited.popup && m_state == State::Opening) {
+    if (id == awaited.popup && progress == State::Opening) {
         // A blocked popup gives null.
-        const QJsonObject window = result.value(u"result").toObject();
-        if (window.value(u"type").toString() != u"object" ||
-            window.value(u"subtype").toString() == u"null" || result.contains(u"exceptionDetails"))
-            m_rerun = true;
+        const QJsonObject opened = result.value(u"result").toObject();
+        if (opened.value(u"type").toString() != u"object" ||
+            opened.value(u"subtype").toString() == u"null" || result.contains(u"exceptionDetails"))
+            rerun = true;
         return {};
     }
-    if (id == m_awaited.attach)
+    if (id == awaited.attach)
         return attached(result);
-    if (id == m_awaited.window) {
-        const int window = result.value(u"windowId").toInt(-1);
-        if (window < 0)
+    if (id == awaited.window) {
+        const int windowId = result.value(u"windowId").toInt(-1);
+        if (windowId < 0)
             return {};
-        const QPoint position = m_placement.first.topLeft() + m_placement.step;
+        const QPoint position = placement.first.topLeft() + placement.step;
         return command(QStringLiteral("Browser.setWindowBounds"),
-                       {{"windowId", window},
+                       {{"windowId", windowId},
                         {"bounds", QJsonObject{{"left", position.x()}, {"top", position.y()}}}});
     }
-    if (id == m_awaited.probe && m_state == State::Loading) {
+    if (id == awaited.probe && progress == State::Loading) {
         const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
         if (isBlank(value.at(1).toString()))
             return {};
         // Past the initial blank document, so the next load event is the page's own.
-        m_navigated = true;
+        navigated = true;
         if (value.at(0).toString() == u"complete")
-            m_state = State::Loaded;
+            progress = State::Loaded;
     }
     return {};
 }
 
 QByteArray DevToolsSession::openedPopup(const QJsonObject& result) {
-    m_openerSessionId = result.value(u"sessionId").toString();
-    if (m_openerSessionId.isEmpty()) {
-        m_rerun = true;
+    parentSessionId = result.value(u"sessionId").toString();
+    if (parentSessionId.isEmpty()) {
+        rerun = true;
         return {};
     }
     // Without a user gesture the popup blocker would stop it. The blank page is
-    // navigated from here, which may go where the opener's own page could not.
+    // navigated from here, which may go where the parent window's own page could not.
     QString features = QStringLiteral("popup");
     if (const QSize size = windowSize(); !size.isEmpty())
         features += QStringLiteral(",width=%1,height=%2").arg(size.width()).arg(size.height());
-    QByteArray out =
-        command(QStringLiteral("Runtime.evaluate"),
-                {{"expression", "window.open('about:blank', '_blank', '%1')"_L1.arg(features)},
-                 {"userGesture", true}},
-                m_openerSessionId);
-    m_awaited.popup = m_lastId;
-    out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", m_openerSessionId}});
+    QByteArray out = command(
+        QStringLiteral("Runtime.evaluate"),
+        {{"expression", QStringLiteral("window.open('about:blank', '_blank', '%1')").arg(features)},
+         {"userGesture", true}},
+        parentSessionId);
+    awaited.popup = lastCommandId;
+    out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", parentSessionId}});
     return out;
 }
 
 QByteArray DevToolsSession::attached(const QJsonObject& result) {
-    m_sessionId = result.value(u"sessionId").toString();
-    if (m_sessionId.isEmpty()) {
+    sessionId = result.value(u"sessionId").toString();
+    if (sessionId.isEmpty()) {
         // The page went away before we got hold of it; wait for the next one.
-        m_targetId.clear();
-        m_state = m_later ? State::Opening : State::Discovering;
+        pageTarget.clear();
+        progress = later ? State::Opening : State::Discovering;
         return {};
     }
-    m_state = State::Loading;
+    progress = State::Loading;
     QByteArray out = inPage(QStringLiteral("Page.enable"));
-    if (m_later && m_window == PageWindow::Plain && !m_rerun)
-        out +=
-            inPage(QStringLiteral("Page.navigate"), {{"url", m_url.toString(QUrl::FullyEncoded)}});
+    if (later && window == PageWindow::Plain && !rerun)
+        out += inPage(QStringLiteral("Page.navigate"), {{"url", url.toString(QUrl::FullyEncoded)}});
     // Asked after Page.enable, so a load that finished before it is seen here and one
     // that finishes after it sends its event.
     out +=
         inPage(QStringLiteral("Runtime.evaluate"),
                {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
-    m_awaited.probe = m_lastId;
-    if (m_later) {
-        out += command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", m_targetId}});
-        m_awaited.window = m_lastId;
+    awaited.probe = lastCommandId;
+    if (later) {
+        out += command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", pageTarget}});
+        awaited.window = lastCommandId;
     }
     return out;
 }
@@ -196,28 +202,28 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
     QSet<QString> pages;
     for (const auto& target : targets) {
         const QJsonObject info = target.toObject();
-        m_known.insert(info.value(u"targetId").toString());
+        known.insert(info.value(u"targetId").toString());
         if (info.value(u"type").toString() == u"page")
             pages.insert(info.value(u"targetId").toString());
     }
-    m_state = State::Opening;
-    if (m_window == PageWindow::WithBars) {
-        QJsonObject params{{"url", m_url.toString(QUrl::FullyEncoded)}, {"newWindow", true}};
+    progress = State::Opening;
+    if (window == PageWindow::WithBars) {
+        QJsonObject params{{"url", url.toString(QUrl::FullyEncoded)}, {"newWindow", true}};
         if (const QSize size = windowSize(); !size.isEmpty()) {
             params.insert(u"width", size.width());
             params.insert(u"height", size.height());
         }
         return command(QStringLiteral("Target.createTarget"), params);
     }
-    for (auto it = m_appTargets.crbegin(); it != m_appTargets.crend(); ++it) {
+    for (auto it = appTargets.crbegin(); it != appTargets.crend(); ++it) {
         if (pages.contains(*it)) {
             QByteArray out = command(QStringLiteral("Target.attachToTarget"),
                                      {{"targetId", *it}, {"flatten", true}});
-            m_awaited.openerAttach = m_lastId;
+            awaited.parentAttach = lastCommandId;
             return out;
         }
     }
-    m_rerun = true;
+    rerun = true;
     return {};
 }
 
@@ -225,22 +231,22 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
 // window, and still showing most of a page. Empty while the first window is unknown,
 // and then the browser picks the size.
 QSize DevToolsSession::windowSize() const {
-    return m_placement.first.size() * 3 / 4;
+    return placement.first.size() * 3 / 4;
 }
 
 QByteArray DevToolsSession::attach(const QString& targetId) {
-    m_targetId = targetId;
-    m_known.insert(targetId);
-    m_state = State::Attaching;
+    pageTarget = targetId;
+    known.insert(targetId);
+    progress = State::Attaching;
     QByteArray out = command(QStringLiteral("Target.attachToTarget"),
-                             {{"targetId", m_targetId}, {"flatten", true}});
-    m_awaited.attach = m_lastId;
+                             {{"targetId", pageTarget}, {"flatten", true}});
+    awaited.attach = lastCommandId;
     return out;
 }
 
 QByteArray DevToolsSession::command(const QString& method, const QJsonObject& params,
                                     const QString& session) {
-    QJsonObject message{{"id", ++m_lastId}, {"method", method}};
+    QJsonObject message{{"id", ++lastCommandId}, {"method", method}};
     if (!params.isEmpty())
         message.insert(u"params", params);
     if (!session.isEmpty())

@@ -32,6 +32,9 @@
 // the page's target goes away, the window was closed and there is nothing left to wait
 // for. Messages that are not JSON objects are skipped; a message that never ends breaks
 // the conversation.
+//
+// Its state is the page's fate from the first command to the end of the wait for it: the
+// wait tells it how the wait ended when the conversation itself did not.
 class DevToolsSession {
 public:
     enum class State {
@@ -40,9 +43,14 @@ public:
         Opening,     // later page: the new window is asked for, its target not seen yet
         Attaching,
         Loading,
-        Loaded,
-        Closed, // the page's target went away: the user closed the window
-        Broken, // the browser sent a message too long to be one of its own
+        // From here on the ends (isOver()). The page is there:
+        Loaded,   // the page has finished loading, or shows the browser's error page
+        Closed,   // the page's target went away: the user closed the window
+        TimedOut, // the wait's deadline passed with the window there; it stays open
+        // The page is not there:
+        NoWindow,     // the wait's deadline passed and no window for the page turned up
+        BrowserEnded, // the browser ended or let go of the pipe before the page had loaded
+        Broken,       // the browser sent a message too long to be one of its own
     };
 
     // The first page of a browser that has just been started with it.
@@ -71,20 +79,27 @@ public:
     // Commands that leave the browser alone once loading is over: detach from the page
     // and stop reporting targets, so that no one needs to read from it until the next page.
     QByteArray finish();
+    // How the wait for the page ended, when the conversation had not: the browser let go
+    // of the pipe, or the deadline passed.
+    void browserEnded();
+    void deadlinePassed();
 
-    State state() const { return m_state; }
-    bool isOver() const {
-        return m_state == State::Loaded || m_state == State::Closed || m_state == State::Broken;
+    State state() const { return progress; }
+    bool isOver() const { return progress >= State::Loaded; }
+    // Whether the page is there for the user once it is over: loaded, or its window open.
+    bool pageIsUp() const {
+        return progress == State::Loaded || progress == State::Closed ||
+               progress == State::TimedOut;
     }
     // True once our page's target has turned up, i.e. the window is there.
-    bool sawPage() const { return !m_targetId.isEmpty(); }
-    QString targetId() const { return m_targetId; }
-    int lastId() const { return m_lastId; }
+    bool sawPage() const { return !pageTarget.isEmpty(); }
+    QString targetId() const { return pageTarget; }
+    int lastId() const { return lastCommandId; }
     // The first window's content as the browser told it, null if unknown.
-    QRect firstWindow() const { return m_placement.first; }
+    QRect firstWindow() const { return placement.first; }
     // Set once, when the caller must run the browser again with the address as an
     // application window; the new target shows up here afterwards.
-    bool rerunRequested() const { return m_rerun; }
+    bool rerunRequested() const { return rerun; }
 
     // Longer than any message the browser sends us (target infos, short probe results).
     static constexpr qsizetype maxMessage = 1 << 20;
@@ -103,33 +118,33 @@ private:
     QByteArray command(const QString& method, const QJsonObject& params = {},
                        const QString& session = {});
     QByteArray inPage(const QString& method, const QJsonObject& params = {}) {
-        return command(method, params, m_sessionId);
+        return command(method, params, sessionId);
     }
 
-    State m_state = State::Discovering;
-    QByteArray m_buffer;
-    int m_lastId = 0;
+    State progress = State::Discovering;
+    QByteArray buffer;
+    int lastCommandId = 0;
     // The ids of the commands whose replies move the conversation on; -1 until sent.
     struct AwaitedReplies {
         int attach = -1;       // to our page
         int probe = -1;        // the document's state
         int list = -1;         // the targets there before ours
-        int openerAttach = -1; // to the window our popup opens from
+        int parentAttach = -1; // to the window our popup opens from
         int popup = -1;        // window.open() in it
         int window = -1;       // the browser window of our page
         int first = -1;        // the browser window of the first page
-    } m_awaited;
-    QString m_targetId;
-    QString m_sessionId;
-    QString m_openerSessionId;
-    bool m_navigated = false;
-    bool m_rerun = false;
+    } awaited;
+    QString pageTarget;
+    QString sessionId;
+    QString parentSessionId;
+    bool navigated = false;
+    bool rerun = false;
 
     // Later pages only.
-    bool m_later = false;
-    QUrl m_url;
-    PageWindow m_window = PageWindow::Plain;
-    Placement m_placement;
-    QStringList m_appTargets;
-    QSet<QString> m_known;
+    bool later = false;
+    QUrl url;
+    PageWindow window = PageWindow::Plain;
+    Placement placement;
+    QStringList appTargets;
+    QSet<QString> known;
 };

@@ -2,11 +2,11 @@
 #include "browser/page_shower.h"
 
 #include "browser/browser_arguments.h"
+#include "browser/browser_process.h"
 #include "browser/devtools_session.h"
-#include "browser/opener_failure.h"
+#include "browser/hand_over.h"
 #include "browser/page_url.h"
 #include "browser/page_wait.h"
-#include "common/file_names.h"
 
 #include <QFile>
 #include <QPoint>
@@ -24,10 +24,6 @@ QPoint cascade(int window) {
     return {step, step};
 }
 
-Failure cannotStart(const QString& program, const QString& reason) {
-    return {QStringLiteral("Der Browser %1 kann nicht gestartet werden: %2").arg(program, reason)};
-}
-
 } // namespace
 
 PageShower::PageShower(Settings settings, QObject* parent)
@@ -38,7 +34,7 @@ PageShower::~PageShower() {
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
     (void)browserStarted();
-    closeBrowserPipe(&browser.pipe);
+    browser.pipe.close();
     if (sweeper.joinable())
         sweeper.join();
 }
@@ -65,18 +61,18 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
     }
     if (!browserChoice)
         browserChoice = settings.findBrowser();
-    if (browserChoice->way != BrowserChoice::Way::Driven) {
+    if (browserChoice->way != BrowserChoice::Way::StartedAndDriven) {
         handOver(url);
         return;
     }
     // A browser of an earlier page that has ended since is never waited on.
-    if (browser.pipe.fromBrowser >= 0 && browserPipeEnded(browser.pipe))
+    if (browser.pipe.isOpen() && browser.pipe.ended())
         forget();
-    if (browser.pipe.fromBrowser >= 0 && browser.program == browserChoice->program) {
+    if (browser.pipe.isOpen() && browser.program == browserChoice->program) {
         showInRunning(url, request.window);
         return;
     }
-    if (browser.pipe.fromBrowser >= 0)
+    if (browser.pipe.isOpen())
         forget();
     showInFresh(url, request.window);
 }
@@ -92,8 +88,8 @@ void PageShower::showInRunning(const QUrl& url, PageWindow window) {
                            environment())
             .ok();
     };
-    wait(std::move(newSession), rerun, [this, url, window](PageLoad result) {
-        if (const std::optional<PageOutcome> outcome = settle(result, Start::Running, window))
+    wait(std::move(newSession), rerun, [this, url, window](DevToolsSession::State fate) {
+        if (const std::optional<PageOutcome> outcome = pageOutcome(fate, Start::Running, window))
             finish(*outcome);
         else
             showInFresh(url, window);
@@ -116,19 +112,18 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     }
     browser.profile = claimedProfile->path();
 
-    const Result<> started = startBrowser(
+    const Result<> started = browser.pipe.start(
         browser.program,
         browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer,
                          settings.screenSize ? settings.screenSize() : QSize()),
-        environment(), &browser.pipe);
+        environment());
     if (!started) {
-        browser.pipe = {};
         finish(cannotStart(browser.program, started.reason()));
         return;
     }
     // The start is reported from the event loop, and a browser that could not start
     // ends the wait for its page at once.
-    auto* watch = new QSocketNotifier(browser.pipe.starting, QSocketNotifier::Read, this);
+    auto* watch = new QSocketNotifier(browser.pipe.startReport(), QSocketNotifier::Read, this);
     startWatch = watch;
     connect(watch, &QSocketNotifier::activated, this, [this] {
         if (const Result<> started = browserStarted(); !started && pageWait) {
@@ -136,18 +131,18 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
             failToStart(started.reason());
         }
     });
-    wait(std::make_unique<DevToolsSession>(), {}, [this, window](PageLoad result) {
+    wait(std::make_unique<DevToolsSession>(), {}, [this, window](DevToolsSession::State fate) {
         // The browser that let go of the pipe may never have run.
         if (const Result<> started = browserStarted(); !started) {
             failToStart(started.reason());
             return;
         }
-        const PageOutcome outcome = *settle(result, Start::Fresh, window);
+        const PageOutcome shown = *pageOutcome(fate, Start::Fresh, window);
         // Only now: before the spawn it would delay the page, and this is the moment
         // the profiles of earlier runs are known to be idle or not.
-        if (outcome)
+        if (shown)
             sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
-        finish(outcome);
+        finish(shown);
     });
 }
 
@@ -157,7 +152,7 @@ Result<> PageShower::browserStarted() {
         startWatch->deleteLater();
         startWatch = nullptr;
     }
-    return ::browserStarted(&browser.pipe);
+    return browser.pipe.started();
 }
 
 void PageShower::failToStart(const QString& reason) {
@@ -167,66 +162,64 @@ void PageShower::failToStart(const QString& reason) {
 }
 
 void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
-                      std::function<void(PageLoad)> done) {
+                      std::function<void(DevToolsSession::State)> done) {
     session = std::move(newSession);
     pageWait = new PageWait(
-        browser.pipe, session.get(), std::move(rerun),
-        [this, done = std::move(done)](PageLoad result) {
+        &browser.pipe, session.get(), std::move(rerun),
+        [this, done = std::move(done)](DevToolsSession::State fate) {
             // Told from within the wait's own handler: it goes once that has returned.
             pageWait->deleteLater();
             pageWait = nullptr;
-            done(result);
+            done(fate);
         },
         this);
     pageWait->start(settings.deadline);
 }
 
-std::optional<PageOutcome> PageShower::settle(PageLoad result, Start start, PageWindow window) {
-    const bool shown = session->sawPage();
-    switch (result) {
-    case PageLoad::Loaded:
-    case PageLoad::TimedOut:
-    case PageLoad::Closed:
+std::optional<PageOutcome> PageShower::pageOutcome(DevToolsSession::State fate, Start start,
+                                                   PageWindow window) {
+    if (session->pageIsUp()) {
         remember(window);
         return PageShown::Loaded;
-    case PageLoad::Ended:
-        if (start == Start::Running && !shown) {
-            forget();
-            return std::nullopt;
-        }
-        break;
-    default:
-        break;
     }
-    // A browser started for this page is ended, unless it garbled after showing the
-    // page: one that never showed anything has nothing of the user's, and what is left
-    // of one that has ended is of no use. One that shows the user a page keeps its
-    // windows even when it stops making sense; the conversation with it just ends. A
-    // browser of earlier pages is never ended.
-    const bool end = start == Start::Fresh && (result != PageLoad::Garbled || !shown);
-    QString why;
-    switch (result) {
-    case PageLoad::Ended:
-        why = shown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite geladen "
-                                     "war.")
-                    : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
-                                     "zeigen konnte.");
-        break;
-    case PageLoad::NoWindow:
-        why = end ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
-                  : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
-        break;
-    default:
-        why = end ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet und "
-                                   "wurde beendet.")
-                  : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
-        break;
+    const bool pageShown = session->sawPage();
+    if (fate == DevToolsSession::State::BrowserEnded && start == Start::Running && !pageShown) {
+        forget();
+        return std::nullopt;
     }
+    const bool end = endsBrowser(fate, start, pageShown);
     if (end)
-        endBrowser(browser.pipe);
+        browser.pipe.endBrowser();
     const QString program = browser.program;
     forget();
-    return Failure{why.arg(program)};
+    return Failure{failureText(fate, pageShown, end).arg(program)};
+}
+
+// A browser started for this page that failed to show it: one that never showed anything
+// has nothing of the user's, and what is left of one that has ended is of no use. One that
+// shows the user a page keeps its windows even when it stops making sense; the
+// conversation with it just ends. A browser of earlier pages is never ended.
+bool PageShower::endsBrowser(DevToolsSession::State fate, Start start, bool pageShown) {
+    return start == Start::Fresh && (fate != DevToolsSession::State::Broken || !pageShown);
+}
+
+// What the user reads, with %1 for the browser's program.
+QString PageShower::failureText(DevToolsSession::State fate, bool pageShown, bool browserEnded) {
+    switch (fate) {
+    case DevToolsSession::State::BrowserEnded:
+        return pageShown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite "
+                                          "geladen war.")
+                         : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
+                                          "zeigen konnte.");
+    case DevToolsSession::State::NoWindow:
+        return browserEnded
+                   ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
+                   : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
+    default:
+        return browserEnded ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet "
+                                             "und wurde beendet.")
+                            : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
+    }
 }
 
 void PageShower::remember(PageWindow window) {
@@ -242,8 +235,7 @@ void PageShower::remember(PageWindow window) {
 
 void PageShower::forget() {
     (void)browserStarted();
-    closeBrowserPipe(&browser.pipe);
-    browser.pipe = {};
+    browser.pipe.close();
     browser.lastId = 0;
     browser.windows = 0;
     browser.appTargets.clear();
@@ -251,48 +243,10 @@ void PageShower::forget() {
     browser.first = {};
 }
 
-// Without a Chromium-family browser: no placement and no waiting for the page, but a
-// failure to hand it over is still reported.
 void PageShower::handOver(const QUrl& url) {
-    const BrowserChoice& choice = *browserChoice;
-    const QByteArrayList args = handOverArguments(choice.way, url);
-    if (choice.way == BrowserChoice::Way::NewWindow) {
-        if (const Result<> started = runDetached(choice.program, args, environment()); !started)
-            finish(cannotStart(choice.program, started.reason()));
-        else
-            finish(PageShown::HandedOver);
-        return;
-    }
-    const QString noBrowser =
-        QStringLiteral("Es konnte kein Browser geöffnet werden: Es ist kein Browser der "
-                       "Chromium-Familie installiert, und der Standardbrowser des Desktops "
-                       "lässt sich nicht über xdg-open öffnen. ");
-    if (choice.program.isEmpty()) {
-        finish(Failure{noBrowser + QStringLiteral("xdg-open ist nicht installiert.")});
-        return;
-    }
-    HandOver opener;
-    if (const Result<> started = startHandOver(choice.program, args, environment(), &opener);
-        !started) {
-        finish(
-            Failure{noBrowser +
-                    QStringLiteral("xdg-open lässt sich nicht starten: %1").arg(started.reason())});
-        return;
-    }
-    const QPointer<PageShower> self(this);
-    waitForHandOver(std::move(opener), settings.handOverDeadline,
-                    [self, noBrowser](const Result<std::optional<int>>& status) {
-                        if (!self)
-                            return;
-                        // Still running, it is showing the page.
-                        const Result<> handedOver =
-                            !status   ? Failure{QStringLiteral("xdg-open: %1").arg(status.reason())}
-                            : *status ? openerResult(**status)
-                                      : Result<>();
-                        self->finish(handedOver
-                                         ? PageOutcome(PageShown::HandedOver)
-                                         : PageOutcome(Failure{noBrowser + handedOver.reason()}));
-                    });
+    auto* handOver = new HandOver(this);
+    connect(handOver, &HandOver::finished, this, &PageShower::finish);
+    handOver->start(*browserChoice, url, environment(), settings.handOverDeadline);
 }
 
 void PageShower::finish(const PageOutcome& outcome) {
@@ -330,7 +284,9 @@ PageShower::Settings pageSettingsFromEnvironment() {
     PageShower::Settings s;
     const QString chosen = qEnvironmentVariable("BNR_BROWSER");
     if (!chosen.isEmpty())
-        s.findBrowser = [chosen] { return BrowserChoice{BrowserChoice::Way::Driven, chosen}; };
+        s.findBrowser = [chosen] {
+            return BrowserChoice{BrowserChoice::Way::StartedAndDriven, chosen};
+        };
     else
         s.findBrowser = [] { return chooseBrowser(qEnvironmentVariable("PATH").split(u':')); };
     bool ok = false;
@@ -338,7 +294,7 @@ PageShower::Settings pageSettingsFromEnvironment() {
     if (ok && ms > 0)
         s.deadline = std::chrono::milliseconds(ms);
     s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
-    s.profiles = programCacheFolder() + "/browser";
+    s.profiles = ProfileStore::browserProfilesFolder();
     s.asRoot = ::geteuid() == 0;
     s.xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
     return s;

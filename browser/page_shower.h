@@ -3,6 +3,7 @@
 
 #include "browser/browser_finder.h"
 #include "browser/browser_process.h"
+#include "browser/devtools_session.h"
 #include "browser/page_requests.h"
 #include "browser/profile_store.h"
 #include "common/page_window.h"
@@ -20,11 +21,9 @@
 #include <optional>
 #include <thread>
 
-class DevToolsSession;
 class PageWait;
 class QSocketNotifier;
 class QUrl;
-enum class PageLoad;
 
 // Shows pages, each a URL or a full file path, in new browser windows at the top-left
 // corner of the screen, and reports how each came out: loaded, handed over to the
@@ -91,7 +90,7 @@ private:
         BrowserPipe pipe;
         int lastId = 0;         // of the commands sent over `pipe`
         int windows = 0;        // opened in it, the first included
-        QStringList appTargets; // the toolbar-less pages, newest last: openers for the next
+        QStringList appTargets; // the toolbar-less pages, newest last: parents for the next
         QString firstTarget;    // the first window's page
         QRect first;            // its content, once a later page has learnt it
     };
@@ -103,11 +102,14 @@ private:
     void showInFresh(const QUrl& url, PageWindow window);
     void handOver(const QUrl& url);
     void wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
-              std::function<void(PageLoad)> done);
-    // What the user gets from a wait for a page; Running and no outcome when the browser
-    // of earlier pages turned out to be gone before it opened a window: then a fresh
-    // browser takes the page.
-    std::optional<PageOutcome> settle(PageLoad result, Start start, PageWindow window);
+              std::function<void(DevToolsSession::State)> done);
+    // What the user gets from a page whose session ended in `fate`; nothing when the
+    // browser of earlier pages turned out to be gone before it opened a window: then a
+    // fresh browser takes the page.
+    std::optional<PageOutcome> pageOutcome(DevToolsSession::State fate, Start start,
+                                           PageWindow window);
+    static bool endsBrowser(DevToolsSession::State fate, Start start, bool pageShown);
+    static QString failureText(DevToolsSession::State fate, bool pageShown, bool browserEnded);
     void remember(PageWindow window);
     void forget();
     void finish(const PageOutcome& outcome);

@@ -172,6 +172,10 @@ std::optional<ProfileStore::Profile> createProfile(int baseFd, const QByteArray&
 
 namespace ProfileStore {
 
+QByteArray browserProfilesFolder() {
+    return programCacheFolder() + "/browser";
+}
+
 std::optional<Profile> claim(const QByteArray& base) {
     if (!makeFolder(base))
         return {};

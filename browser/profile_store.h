@@ -24,19 +24,22 @@
 // the file system's bytes (common/file_names.h).
 namespace ProfileStore {
 
+// Where the real program keeps its browser profiles: in the user's cache folder.
+QByteArray browserProfilesFolder();
+
 // The file in every profile folder that says this program made it.
 inline constexpr char markerName[] = ".brutto-netto-rechner-profile";
 
 // A claimed profile: no other program takes it over or removes it while this lives.
 class Profile {
 public:
-    Profile(QByteArray path, Fd lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
+    Profile(QByteArray path, Fd lock) : folder(std::move(path)), lock(std::move(lock)) {}
 
-    const QByteArray& path() const { return m_path; }
+    const QByteArray& path() const { return folder; }
 
 private:
-    QByteArray m_path;
-    Fd m_lock; // the marker file, locked
+    QByteArray folder;
+    Fd lock; // the marker file, locked
 };
 
 // An idle profile under `base`, or else a new one (mode 0700, holding only the marker),

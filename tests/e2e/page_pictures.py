@@ -6,65 +6,19 @@ as the browser decoded them, one "WIDTHxHEIGHT" a line; a picture that did not l
 
 The browser runs headless on a profile of the caller's and is driven over its DevTools
 pipe (descriptors 3 and 4, messages ended by NUL), as the program drives it."""
-import fcntl
-import json
 import os
-import subprocess
 import sys
 import time
 
+from devtools_pipe import DevToolsPipe
+
 browser, profile, url = sys.argv[1:4]
-to_browser_r, to_browser_w = os.pipe()
-from_browser_r, from_browser_w = os.pipe()
-
-
-def browser_ends():
-    # The browser reads on 3 and writes on 4; raised above 4 first, so that neither
-    # dup2 overwrites the other end.
-    reading = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
-    writing = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 10)
-    os.dup2(reading, 3)
-    os.dup2(writing, 4)
-
-
 args = [browser, "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + profile,
         "--no-first-run", "--no-default-browser-check", "--disable-gpu", "about:blank"]
 if os.geteuid() == 0:
     args.append("--no-sandbox")
-proc = subprocess.Popen(args, preexec_fn=browser_ends, pass_fds=(3, 4),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(to_browser_r)
-os.close(from_browser_w)
-
-buffer = b""
-last_id = 0
-
-
-def send(method, params=None, session=None):
-    global last_id
-    last_id += 1
-    message = {"id": last_id, "method": method, "params": params or {}}
-    if session:
-        message["sessionId"] = session
-    os.write(to_browser_w, json.dumps(message).encode() + b"\0")
-    return last_id
-
-
-def reply(wanted):
-    global buffer
-    while True:
-        while b"\0" in buffer:
-            raw, buffer = buffer.split(b"\0", 1)
-            message = json.loads(raw)
-            if message.get("id") == wanted:
-                if "error" in message:
-                    sys.exit("page_pictures: %s" % message["error"])
-                return message["result"]
-        chunk = os.read(from_browser_r, 65536)
-        if not chunk:
-            sys.exit("page_pictures: the browser ended")
-        buffer += chunk
-
+pipe = DevToolsPipe(args)
+send, reply = pipe.send, pipe.reply
 
 try:
     target = reply(send("Target.createTarget", {"url": url}))["targetId"]
@@ -83,5 +37,4 @@ try:
             sys.exit("page_pictures: the page did not load within 30 s")
         time.sleep(0.05)
 finally:
-    proc.kill()
-    proc.wait()
+    pipe.end()

@@ -255,9 +255,9 @@ void TestBrowserFinder::chooseBrowser_data() {
     const QStringList all{"chromium", "firefox", "librewolf", "epiphany", "xdg-open"};
     const QStringList noChromium{"firefox", "librewolf", "epiphany", "xdg-open"};
     QTest::newRow("a Chromium-family default is driven")
-        << all << http + "chromium.desktop" << Way::Driven << "bin/chromium";
+        << all << http + "chromium.desktop" << Way::StartedAndDriven << "bin/chromium";
     QTest::newRow("a Firefox default with Chromium installed: Chromium is driven")
-        << all << http + "firefox.desktop" << Way::Driven << "bin/chromium";
+        << all << http + "firefox.desktop" << Way::StartedAndDriven << "bin/chromium";
     QTest::newRow("a Firefox default without Chromium: a window of its own")
         << noChromium << http + "firefox.desktop" << Way::NewWindow << "bin/firefox";
     QTest::newRow("librewolf is of the Firefox family")

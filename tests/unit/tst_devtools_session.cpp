@@ -82,6 +82,8 @@ private slots:
     void attachesToTheFirstPage();
     void conversation_data();
     void conversation();
+    void waitEnds_data();
+    void waitEnds();
     void messagesSplitAcrossReads();
     void finishDetachesAndStopsDiscovery();
     void junkIsSkipped();
@@ -173,6 +175,51 @@ void TestDevToolsSession::conversation() {
     QCOMPARE(session.state(), expected);
     QCOMPARE(session.isOver(), expected == State::Loaded || expected == State::Closed);
     QCOMPARE(session.sawPage(), true);
+}
+
+void TestDevToolsSession::waitEnds_data() {
+    // How far the page got ("none": no window, "loading", "loaded"), how the wait ended
+    // ("deadline" or "ended": the browser let go of the pipe), and the session's end.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<State>("expected");
+    QTest::addColumn<bool>("pageIsUp");
+
+    QTest::newRow("deadline before any window: no window")
+        << "none"
+        << "deadline" << State::NoWindow << false;
+    QTest::newRow("deadline while loading: timed out, the window is up")
+        << "loading"
+        << "deadline" << State::TimedOut << true;
+    QTest::newRow("deadline after the page loaded: loaded") << "loaded"
+                                                            << "deadline" << State::Loaded << true;
+    QTest::newRow("browser ends before any window") << "none"
+                                                    << "ended" << State::BrowserEnded << false;
+    QTest::newRow("browser ends while loading") << "loading"
+                                                << "ended" << State::BrowserEnded << false;
+    QTest::newRow("browser ends after the page loaded: loaded") << "loaded"
+                                                                << "ended" << State::Loaded << true;
+}
+
+void TestDevToolsSession::waitEnds() {
+    QFETCH(QString, page);
+    QFETCH(QString, end);
+    QFETCH(State, expected);
+    QFETCH(bool, pageIsUp);
+
+    DevToolsSession session;
+    FakeBrowser browser(session);
+    if (page != u"none")
+        browser.attach();
+    if (page == u"loaded")
+        browser.probeSays(QStringLiteral("complete"), QStringLiteral("file:///h.htm"));
+    if (end == u"deadline")
+        session.deadlinePassed();
+    else
+        session.browserEnded();
+    QCOMPARE(session.state(), expected);
+    QVERIFY(session.isOver());
+    QCOMPARE(session.pageIsUp(), pageIsUp);
 }
 
 void TestDevToolsSession::messagesSplitAcrossReads() {

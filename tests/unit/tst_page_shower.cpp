@@ -246,7 +246,9 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
     const QString self = QCoreApplication::applicationFilePath();
     if (!browserMode.isEmpty()) {
         qputenv("FAKE_BROWSER", browserMode.toUtf8());
-        s.findBrowser = [self] { return BrowserChoice{BrowserChoice::Way::Driven, self}; };
+        s.findBrowser = [self] {
+            return BrowserChoice{BrowserChoice::Way::StartedAndDriven, self};
+        };
     } else {
         qputenv("FAKE_OPENER", openerMode.toUtf8());
         const QString program = openerMode == u"missing"        ? QString()
@@ -286,7 +288,9 @@ void TestPageShower::lettingGoDropsWaitingPages() {
 void TestPageShower::browserThatCannotStartIsReported() {
     PageShower::Settings missing = settings(QStringLiteral("load"), {});
     const QString program = dir->filePath(QStringLiteral("no-such-browser"));
-    missing.findBrowser = [program] { return BrowserChoice{BrowserChoice::Way::Driven, program}; };
+    missing.findBrowser = [program] {
+        return BrowserChoice{BrowserChoice::Way::StartedAndDriven, program};
+    };
     PageShower pages(std::move(missing));
     QList<PageOutcome> told;
     pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
