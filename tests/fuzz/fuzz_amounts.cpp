@@ -160,8 +160,9 @@ Int roundDiv(Int a, Int b) {
 }
 
 // What the reference knows about a field: a value, certainly no value, or nothing.
+enum class Knowledge { Value, NoValue, Unknown };
 struct Known {
-    enum { Value, NoValue, Unknown } state = Unknown;
+    Knowledge state = Knowledge::Unknown;
     Decimal value;
 };
 
@@ -169,7 +170,7 @@ struct Known {
 // of the locale, or an empty text; anything else is outside the reference.
 std::optional<Known> readPlain(const QString& text, const QLocale& locale) {
     if (text.isEmpty())
-        return Known{Known::NoValue, {}};
+        return Known{Knowledge::NoValue, {}};
     QStringView rest(text);
     const bool negative = rest.startsWith(u'-');
     if (negative)
@@ -196,18 +197,18 @@ std::optional<Known> readPlain(const QString& text, const QLocale& locale) {
         rest = rest.mid(1);
     }
     if (digits == 0)
-        return Known{Known::NoValue, {}};
+        return Known{Knowledge::NoValue, {}};
     if (negative)
         d.digits = -d.digits;
-    return Known{Known::Value, d};
+    return Known{Knowledge::Value, d};
 }
 
 Known cents(std::optional<Int> num, std::optional<Int> den) {
     if (!num || !den)
         return {};
     if (*den == 0)
-        return Known{Known::NoValue, {}};
-    return Known{Known::Value, Decimal{roundDiv(*num, *den), 2}};
+        return Known{Knowledge::NoValue, {}};
+    return Known{Knowledge::Value, Decimal{roundDiv(*num, *den), 2}};
 }
 
 std::optional<Int> scaled(const Decimal& d, int places) { // d.digits * 10^places
@@ -217,9 +218,9 @@ std::optional<Int> scaled(const Decimal& d, int places) { // d.digits * 10^place
 
 // a + sign * b, in cents.
 Known sum(const Known& a, const Known& b, int sign) {
-    if (a.state == Known::NoValue || b.state == Known::NoValue)
-        return Known{Known::NoValue, {}};
-    if (a.state == Known::Unknown || b.state == Known::Unknown)
+    if (a.state == Knowledge::NoValue || b.state == Knowledge::NoValue)
+        return Known{Knowledge::NoValue, {}};
+    if (a.state == Knowledge::Unknown || b.state == Knowledge::Unknown)
         return {};
     const auto x = scaled(a.value, b.value.places), y = scaled(b.value, a.value.places);
     if (!x || !y)
@@ -248,10 +249,10 @@ QString plainText(Int c, const QLocale& locale) {
 
 // Statement 1 of each rule, in cents.
 Known firstStatement(int rule, const Known& edited, const Known& rate) {
-    if (edited.state != Known::Value || rate.state != Known::Value)
-        return edited.state == Known::Unknown || rate.state == Known::Unknown
+    if (edited.state != Knowledge::Value || rate.state != Knowledge::Value)
+        return edited.state == Knowledge::Unknown || rate.state == Knowledge::Unknown
                    ? Known{}
-                   : Known{Known::NoValue, {}};
+                   : Known{Knowledge::NoValue, {}};
     const Decimal& a = edited.value;
     const Decimal& r = rate.value;
     switch (rule) {
@@ -284,10 +285,10 @@ void compareWithReference(int rule, const std::array<QString, 4>& before,
     const int e = rule, t1 = firstTarget[rule], t2 = secondTarget[rule];
 
     const Known first = firstStatement(rule, in[e], in[3]);
-    if (first.state == Known::Unknown)
+    if (first.state == Knowledge::Unknown)
         return;
     // The second statement reads the first one's field as it stands after it.
-    const Known afterFirst = first.state == Known::Value ? first : in[t1];
+    const Known afterFirst = first.state == Knowledge::Value ? first : in[t1];
     Known second;
     if (rule == 0)
         second = sum(afterFirst, in[0], 1); // gross = tax + net
@@ -297,13 +298,13 @@ void compareWithReference(int rule, const std::array<QString, 4>& before,
         second = sum(in[2], afterFirst, -1); // tax = gross - net
 
     const QString firstExpected =
-        first.state == Known::Value ? plainText(first.value.digits, locale) : before[t1];
+        first.state == Knowledge::Value ? plainText(first.value.digits, locale) : before[t1];
     check(after[t1] == firstExpected, "first statement differs from the reference", locale,
           context + " -> " + after[t1] + " expected " + firstExpected);
-    if (second.state == Known::Unknown)
+    if (second.state == Knowledge::Unknown)
         return;
     const QString secondExpected =
-        second.state == Known::Value ? plainText(second.value.digits, locale) : before[t2];
+        second.state == Knowledge::Value ? plainText(second.value.digits, locale) : before[t2];
     check(after[t2] == secondExpected, "second statement differs from the reference", locale,
           context + " -> " + after[t2] + " expected " + secondExpected);
 }
@@ -345,11 +346,12 @@ bool isDigit(QStringView rest, char32_t zero) {
 // or the apostrophe a keyboard types instead.
 QStringList groupSeparators(const QLocale& locale) {
     const QString own = locale.groupSeparator();
-    static const QStringList blanks{u" "_qs, u"\u00A0"_qs, u"\u202F"_qs, u"\u2009"_qs};
+    static const QStringList blanks{QStringLiteral(" "), QStringLiteral("\u00A0"),
+                                    QStringLiteral("\u202F"), QStringLiteral("\u2009")};
     if (blanks.contains(own))
         return blanks;
     if (own == u"\u2019")
-        return {own, u"'"_qs};
+        return {own, QStringLiteral("'")};
     return {own};
 }
 
@@ -444,7 +446,8 @@ void checkGrouping(const QString& text, const mpq_class& value, const QLocale& l
     if (wrong.isEmpty())
         check(misread && *misread == magnitude, "ungrouped number not read", locale, misplaced);
     else
-        check(!misread, "misplaced grouping read", locale, misplaced + u" from "_qs + plain);
+        check(!misread, "misplaced grouping read", locale,
+              misplaced + QStringLiteral(" from ") + plain);
 }
 
 void checkCurrency(const mpq_class& value, const QLocale& locale, uint8_t choice) {
@@ -456,8 +459,8 @@ void checkCurrency(const mpq_class& value, const QLocale& locale, uint8_t choice
     const mpq_class rounded = roundToCents(value);
     const QString plain = toAmountText(abs(rounded), locale);
     const QString sign =
-        sgn(rounded) < 0 ? (choice & 4 ? locale.negativeSign() : u"-"_qs) : QString();
-    const QString blank = choice & 8 ? u" "_qs : u"\u00A0"_qs;
+        sgn(rounded) < 0 ? (choice & 4 ? locale.negativeSign() : QStringLiteral("-")) : QString();
+    const QString blank = choice & 8 ? QStringLiteral(" ") : QStringLiteral("\u00A0");
     const QString forms[] = {sign + plain + blank + currency, sign + plain + currency,
                              sign + currency + plain,         sign + currency + blank + plain,
                              currency + blank + sign + plain, currency + sign + plain};

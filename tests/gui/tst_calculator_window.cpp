@@ -216,11 +216,11 @@ void TestCalculatorWindow::keysLeaveTheAmounts_data() {
         << "de_DE" << QStringList{"clip:1.190,00", "Ctrl+V"}
         << QStringList{"1000,00", "190,00", "1.190,00"};
     QTest::newRow("pasted with the euro behind")
-        << "de_DE" << QStringList{u"clip:42,50 \u20AC"_qs, "Ctrl+V"}
-        << QStringList{"35,71", "6,79", u"42,50 \u20AC"_qs};
+        << "de_DE" << QStringList{QStringLiteral("clip:42,50 \u20AC"), "Ctrl+V"}
+        << QStringList{"35,71", "6,79", QStringLiteral("42,50 \u20AC")};
     QTest::newRow("pasted with the euro in front")
-        << "de_DE" << QStringList{u"clip:\u20AC 100"_qs, "Ctrl+V"}
-        << QStringList{"84,03", "15,97", u"\u20AC 100"_qs};
+        << "de_DE" << QStringList{QStringLiteral("clip:\u20AC 100"), "Ctrl+V"}
+        << QStringList{"84,03", "15,97", QStringLiteral("\u20AC 100")};
     QTest::newRow("pasted with the currency code")
         << "de_DE" << QStringList{"clip:100 EUR", "Ctrl+V"}
         << QStringList{"84,03", "15,97", "100 EUR"};

@@ -219,8 +219,10 @@ void TestInfoDialog::focusGoesFromZurueckThroughTheContactLines() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{u"Label1_0"_qs, u"Label1_1"_qs, u"Label1_2"_qs, u"Label1_3"_qs,
-                                 u"Label1_4"_qs, u"Label1_6"_qs, u"zu"_qs}));
+    QCOMPARE(order, (QStringList{QStringLiteral("Label1_0"), QStringLiteral("Label1_1"),
+                                 QStringLiteral("Label1_2"), QStringLiteral("Label1_3"),
+                                 QStringLiteral("Label1_4"), QStringLiteral("Label1_6"),
+                                 QStringLiteral("zu")}));
     const QList<ContactLine*> lines = contactLines(window.get());
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const bool line = lines.contains(w);
@@ -276,10 +278,10 @@ void TestInfoDialog::keyOnAContactLine() {
 void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("ring");
-    QTest::newRow("Alt+Z: ring") << u"alt+z"_qs << true;
-    QTest::newRow("Escape: ring") << u"escape"_qs << true;
-    QTest::newRow("Space on Zurück: ring") << u"space"_qs << true;
-    QTest::newRow("a click on Zurück: no ring") << u"click"_qs << false;
+    QTest::newRow("Alt+Z: ring") << QStringLiteral("alt+z") << true;
+    QTest::newRow("Escape: ring") << QStringLiteral("escape") << true;
+    QTest::newRow("Space on Zurück: ring") << QStringLiteral("space") << true;
+    QTest::newRow("a click on Zurück: no ring") << QStringLiteral("click") << false;
 }
 
 void TestInfoDialog::closedByKeyboardTheCalculatorShowsItsFocus() {
@@ -412,9 +414,9 @@ void TestInfoDialog::doubleClickOpensOnePage() {
 void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
     QVERIFY(showAlone());
     backButton(window.get())->setFocus();
-    const QStringList names{MakerTexts::name.toString(), MakerTexts::street.toString(),
-                            MakerTexts::town.toString(), MakerTexts::phone.toString(),
-                            u"Leere Faxzeile"_qs,        MakerTexts::webDisplayed.toString()};
+    const QStringList names{MakerTexts::name.toString(),      MakerTexts::street.toString(),
+                            MakerTexts::town.toString(),      MakerTexts::phone.toString(),
+                            QStringLiteral("Leere Faxzeile"), MakerTexts::webDisplayed.toString()};
     const QList<ContactLine*> lines = contactLines(window.get());
     QCOMPARE(lines.size(), names.size());
     const QStringList objectNames{QStringLiteral("Label1_0"), QStringLiteral("Label1_1"),

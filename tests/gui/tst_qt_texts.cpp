@@ -36,17 +36,19 @@ void TestQtTexts::fieldContextMenu() {
     }
     // The keys' names too: Strg, not Ctrl.
     QCOMPARE(texts,
-             (QStringList{u"&Rückgängig\tStrg+Z"_qs, u"Wieder&herstellen\tStrg+Y"_qs,
-                          u"&Ausschneiden\tStrg+X"_qs, u"&Kopieren\tStrg+C"_qs,
-                          u"Einf&ügen\tStrg+V"_qs, u"Löschen"_qs, u"Alles auswählen\tStrg+A"_qs}));
+             (QStringList{QStringLiteral("&Rückgängig\tStrg+Z"),
+                          QStringLiteral("Wieder&herstellen\tStrg+Y"),
+                          QStringLiteral("&Ausschneiden\tStrg+X"),
+                          QStringLiteral("&Kopieren\tStrg+C"), QStringLiteral("Einf&ügen\tStrg+V"),
+                          QStringLiteral("Löschen"), QStringLiteral("Alles auswählen\tStrg+A")}));
 }
 
 void TestQtTexts::standardButtons_data() {
     QTest::addColumn<QDialogButtonBox::StandardButton>("button");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Cancel") << QDialogButtonBox::Cancel << u"Abbrechen"_qs;
-    QTest::newRow("Close") << QDialogButtonBox::Close << u"Schließen"_qs;
-    QTest::newRow("Yes") << QDialogButtonBox::Yes << u"&Ja"_qs;
+    QTest::newRow("Cancel") << QDialogButtonBox::Cancel << QStringLiteral("Abbrechen");
+    QTest::newRow("Close") << QDialogButtonBox::Close << QStringLiteral("Schließen");
+    QTest::newRow("Yes") << QDialogButtonBox::Yes << QStringLiteral("&Ja");
 }
 
 void TestQtTexts::standardButtons() {

@@ -71,7 +71,7 @@ void TestNumbers::toNumber_data() {
     row("de: comma decimal", "de_DE", "12,5", "12.5");
     row("de: blanks around", "de_DE", "  7,25 ", "7.25");
     row("de: negative", "de_DE", "-100", "-100");
-    row("de: U+2212 minus", "de_DE", u"\u22128"_qs, "-8");
+    row("de: U+2212 minus", "de_DE", QStringLiteral("\u22128"), "-8");
     row("de: plus sign", "de_DE", "+3", "3");
     row("de: trailing separator", "de_DE", "5,", "5");
     row("de: leading separator", "de_DE", ",5", "0.5");
@@ -81,8 +81,8 @@ void TestNumbers::toNumber_data() {
         QByteArray(400, '9').constData());
     row("de: 12.500 is twelve thousand five hundred", "de_DE", "12.500", "12500");
     row("de: grouped thousands", "de_DE", "1.000,00", "1000");
-    row("de: grouped, negative, with the euro behind", "de_DE", u"-1.000,00\u00A0\u20AC"_qs,
-        "-1000");
+    row("de: grouped, negative, with the euro behind", "de_DE",
+        QStringLiteral("-1.000,00\u00A0\u20AC"), "-1000");
     row("de: point between 12 and 5 is no grouping, refused", "de_DE", "12.5", nullptr);
     row("de: group of two before the decimals refused", "de_DE", "1.23,4", nullptr);
     row("de: first group of four refused", "de_DE", "1234.567,00", nullptr);
@@ -99,14 +99,18 @@ void TestNumbers::toNumber_data() {
     row("de: another currency refused", "de_DE", "100 $", nullptr);
     row("de: another currency code refused", "de_DE", "100 USD", nullptr);
     row("de: currency spelt out refused", "de_DE", "100 Euro", nullptr);
-    row("de: currency on both sides refused", "de_DE", u"\u20AC 5 \u20AC"_qs, nullptr);
-    row("de: currency twice refused", "de_DE", u"5 \u20AC\u20AC"_qs, nullptr);
-    row("de: currency alone refused", "de_DE", u"\u20AC"_qs, nullptr);
-    row("de: sign after the currency behind refused", "de_DE", u"5 \u20AC-"_qs, nullptr);
-    row("de: blank between sign and currency refused", "de_DE", u"- \u20AC5"_qs, nullptr);
-    row("de: two signs around the currency refused", "de_DE", u"-\u20AC -5"_qs, nullptr);
-    row("de: brackets for a negative amount refused", "de_DE", u"(5 \u20AC)"_qs, nullptr);
-    row("de: letters after the currency refused", "de_DE", u"5 \u20ACx"_qs, nullptr);
+    row("de: currency on both sides refused", "de_DE", QStringLiteral("\u20AC 5 \u20AC"), nullptr);
+    row("de: currency twice refused", "de_DE", QStringLiteral("5 \u20AC\u20AC"), nullptr);
+    row("de: currency alone refused", "de_DE", QStringLiteral("\u20AC"), nullptr);
+    row("de: sign after the currency behind refused", "de_DE", QStringLiteral("5 \u20AC-"),
+        nullptr);
+    row("de: blank between sign and currency refused", "de_DE", QStringLiteral("- \u20AC5"),
+        nullptr);
+    row("de: two signs around the currency refused", "de_DE", QStringLiteral("-\u20AC -5"),
+        nullptr);
+    row("de: brackets for a negative amount refused", "de_DE", QStringLiteral("(5 \u20AC)"),
+        nullptr);
+    row("de: letters after the currency refused", "de_DE", QStringLiteral("5 \u20ACx"), nullptr);
     row("de: empty", "de_DE", "", nullptr);
     row("de: only blanks", "de_DE", "   ", nullptr);
     row("de: letters", "de_DE", "abc", nullptr);
@@ -120,31 +124,35 @@ void TestNumbers::toNumber_data() {
     row("de: inf refused", "de_DE", "inf", nullptr);
     row("de: nan refused", "de_DE", "nan", nullptr);
     row("de: exponent refused", "de_DE", "1e3", nullptr);
-    row("de: Arabic-Indic digits are not German ones", "de_DE", u"\u0661\u0662"_qs, nullptr);
+    row("de: Arabic-Indic digits are not German ones", "de_DE", QStringLiteral("\u0661\u0662"),
+        nullptr);
     row("en: point decimal", "en_US", "12.5", "12.5");
     row("en: comma refused", "en_US", "12,5", nullptr);
     row("en: grouped", "en_US", "1,000.00", "1000");
     row("en: comma between 12 and 5 refused", "en_US", "12,5", nullptr);
     row("en: group of two before the decimals refused", "en_US", "1,23.4", nullptr);
-    row("en: the euro is not the dollar", "en_US", u"5 \u20AC"_qs, nullptr);
-    row("fr: no-break space at the wrong place refused", "fr_FR", u"12\u202F34,5"_qs, nullptr);
+    row("en: the euro is not the dollar", "en_US", QStringLiteral("5 \u20AC"), nullptr);
+    row("fr: no-break space at the wrong place refused", "fr_FR", QStringLiteral("12\u202F34,5"),
+        nullptr);
     row("fr: a point is no French group mark", "fr_FR", "1.234,5", nullptr);
     row("de_CH: apostrophe at the wrong place refused", "de_CH", "12'34.5", nullptr);
-    row("de_CH: the euro is not the franc", "de_CH", u"5 \u20AC"_qs, nullptr);
+    row("de_CH: the euro is not the franc", "de_CH", QStringLiteral("5 \u20AC"), nullptr);
     row("en_IN: groups of three before the last refused", "en_IN", "123,456.00", nullptr);
     row("ar_EG: its group mark at the wrong place refused", "ar_EG",
-        u"\u0661\u0662\u066C\u0663\u0664"_qs, nullptr);
-    row("en: U+2212 minus", "en_US", u"\u22120.5"_qs, "-0.5");
+        QStringLiteral("\u0661\u0662\u066C\u0663\u0664"), nullptr);
+    row("en: U+2212 minus", "en_US", QStringLiteral("\u22120.5"), "-0.5");
     row("C: point decimal", "C", "0.7", "0.7");
     row("ar_EG: its own digits and decimal mark", "ar_EG",
-        u"\u0661\u0662\u0663\u066B\u0664\u0665"_qs, "123.45");
-    row("ar_EG: its own minus with a letter mark", "ar_EG", u"\u061C-\u0665"_qs, "-5");
-    row("ar_EG: ASCII digits and hyphen", "ar_EG", u"-119\u066B5"_qs, "-119.5");
+        QStringLiteral("\u0661\u0662\u0663\u066B\u0664\u0665"), "123.45");
+    row("ar_EG: its own minus with a letter mark", "ar_EG", QStringLiteral("\u061C-\u0665"), "-5");
+    row("ar_EG: ASCII digits and hyphen", "ar_EG", QStringLiteral("-119\u066B5"), "-119.5");
     row("ar_EG: ASCII point is not its decimal mark", "ar_EG", "119.5", nullptr);
     row("fa_IR: its own digits and minus", "fa_IR",
-        u"\u200E\u2212\u06F1\u06F9\u066B\u06F0\u06F0"_qs, "-19");
-    row("bn_BD: its own digits", "bn_BD", u"\u09E7\u09E7\u09EF.\u09E6\u09EB"_qs, "119.05");
-    row("ccp: digits outside the BMP", "ccp_BD", u"\U00011137\U00011136.\U0001113B"_qs, "10.5");
+        QStringLiteral("\u200E\u2212\u06F1\u06F9\u066B\u06F0\u06F0"), "-19");
+    row("bn_BD: its own digits", "bn_BD", QStringLiteral("\u09E7\u09E7\u09EF.\u09E6\u09EB"),
+        "119.05");
+    row("ccp: digits outside the BMP", "ccp_BD", QStringLiteral("\U00011137\U00011136.\U0001113B"),
+        "10.5");
     row("ccp: a lone half of a digit refused", "ccp_BD", QString(QChar(0xD804)), nullptr);
 }
 
@@ -175,10 +183,10 @@ void TestNumbers::readsAsThePlainText_data() {
     row("de: two groups", "de_DE", "1.234.567,89", "1234567,89");
     row("de: grouped without decimals", "de_DE", "12.500", "12500");
     row("de: negative grouped", "de_DE", "-1.000,00", "-1000");
-    row("de: grouped, U+2212 minus", "de_DE", u"\u22121.000"_qs, "-1000");
+    row("de: grouped, U+2212 minus", "de_DE", QStringLiteral("\u22121.000"), "-1000");
     row("de: euro behind after a blank", "de_DE", "42,50 " + euro, "42,50");
     row("de: euro behind after a no-break space, as Qt writes it", "de_DE",
-        u"1.234,56\u00A0\u20AC"_qs, "1234,56");
+        QStringLiteral("1.234,56\u00A0\u20AC"), "1234,56");
     row("de: euro behind without a blank", "de_DE", "42,50" + euro, "42,50");
     row("de: euro in front after a blank", "de_DE", euro + " 100", "100");
     row("de: euro in front without a blank", "de_DE", euro + "100", "100");
@@ -194,27 +202,32 @@ void TestNumbers::readsAsThePlainText_data() {
     row("en: dollar in front, grouped", "en_US", "$1,234.56", "1234.56");
     row("en: minus before the dollar", "en_US", "-$5", "-5");
     row("en: ISO code behind", "en_US", "12.50 USD", "12.5");
-    row("fr: narrow no-break space, as Qt writes it", "fr_FR", u"1\u202F234,56"_qs, "1234,56");
-    row("fr: no-break space", "fr_FR", u"1\u00A0234\u00A0567,89"_qs, "1234567,89");
+    row("fr: narrow no-break space, as Qt writes it", "fr_FR", QStringLiteral("1\u202F234,56"),
+        "1234,56");
+    row("fr: no-break space", "fr_FR", QStringLiteral("1\u00A0234\u00A0567,89"), "1234567,89");
     row("fr: plain space, as keyboards type it", "fr_FR", "1 234,56", "1234,56");
-    row("fr: grouped with the euro behind", "fr_FR", u"1\u202F234,56\u00A0\u20AC"_qs, "1234,56");
+    row("fr: grouped with the euro behind", "fr_FR", QStringLiteral("1\u202F234,56\u00A0\u20AC"),
+        "1234,56");
     row("fr: a blank before the euro is no group mark", "fr_FR", "5 " + euro, "5");
-    row("de_CH: its apostrophe U+2019", "de_CH", u"1\u2019234.56"_qs, "1234.56");
+    row("de_CH: its apostrophe U+2019", "de_CH", QStringLiteral("1\u2019234.56"), "1234.56");
     row("de_CH: the ASCII apostrophe keyboards type", "de_CH", "1'234'567.89", "1234567.89");
     row("de_CH: francs in front", "de_CH", "CHF 1'234.50", "1234.5");
-    row("de_CH: francs behind, negative", "de_CH", u"-1\u2019234.50\u00A0CHF"_qs, "-1234.5");
+    row("de_CH: francs behind, negative", "de_CH", QStringLiteral("-1\u2019234.50\u00A0CHF"),
+        "-1234.5");
     row("en_IN: groups of two before the last three", "en_IN", "12,34,567.89", "1234567.89");
-    row("en_IN: rupee in front", "en_IN", u"\u20B91,23,456"_qs, "123456");
+    row("en_IN: rupee in front", "en_IN", QStringLiteral("\u20B91,23,456"), "123456");
     row("ar_EG: its digits and group mark", "ar_EG",
-        u"\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666"_qs, "1234\u066B56");
-    row("ar_EG: ASCII digits and its group mark", "ar_EG", u"1\u066C234"_qs, "1234");
+        QStringLiteral("\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666"), "1234\u066B56");
+    row("ar_EG: ASCII digits and its group mark", "ar_EG", QStringLiteral("1\u066C234"), "1234");
     row("ar_EG: its pound behind, as Qt writes it", "ar_EG",
-        u"\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666\u00A0\u062C.\u0645.\u200F"_qs,
+        QStringLiteral(
+            "\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666\u00A0\u062C.\u0645.\u200F"),
         "1234\u066B56");
-    row("ar_EG: its pound without the direction mark", "ar_EG", u"5 \u062C.\u0645."_qs, "5");
-    row("ar_EG: its minus, ISO code in front", "ar_EG", u"EGP \u061C-\u0665"_qs, "-5");
+    row("ar_EG: its pound without the direction mark", "ar_EG", QStringLiteral("5 \u062C.\u0645."),
+        "5");
+    row("ar_EG: its minus, ISO code in front", "ar_EG", QStringLiteral("EGP \u061C-\u0665"), "-5");
     row("uz_AF: its minus, marks on both sides, after its afghani", "uz_AF",
-        u"\u060B \u200E-\u200E\u06F5"_qs, "-5");
+        QStringLiteral("\u060B \u200E-\u200E\u06F5"), "-5");
 }
 
 void TestNumbers::readsAsThePlainText() {
@@ -345,13 +358,13 @@ void TestNumbers::toAmountText_data() {
     row("en: point and no group separator", "en_US", "1234.5", "1234.50");
     row("C: point", "C", "19", "19.00");
     row("ar_EG: its digits, mark and minus", "ar_EG", "-1234.5",
-        u"\u061C-\u0661\u0662\u0663\u0664\u066B\u0665\u0660"_qs);
+        QStringLiteral("\u061C-\u0661\u0662\u0663\u0664\u066B\u0665\u0660"));
     row("fa_IR: its digits and U+2212", "fa_IR", "-19",
-        u"\u200E\u2212\u06F1\u06F9\u066B\u06F0\u06F0"_qs);
-    row("bn_BD: its digits", "bn_BD", "119.05", u"\u09E7\u09E7\u09EF.\u09E6\u09EB"_qs);
-    row("ar_EG: zero has no sign", "ar_EG", "-0.001", u"\u0660\u066B\u0660\u0660"_qs);
+        QStringLiteral("\u200E\u2212\u06F1\u06F9\u066B\u06F0\u06F0"));
+    row("bn_BD: its digits", "bn_BD", "119.05", QStringLiteral("\u09E7\u09E7\u09EF.\u09E6\u09EB"));
+    row("ar_EG: zero has no sign", "ar_EG", "-0.001", QStringLiteral("\u0660\u066B\u0660\u0660"));
     row("ccp: digits outside the BMP", "ccp_BD", "10.5",
-        u"\U00011137\U00011136.\U0001113B\U00011136"_qs);
+        QStringLiteral("\U00011137\U00011136.\U0001113B\U00011136"));
 }
 
 void TestNumbers::toAmountText() {

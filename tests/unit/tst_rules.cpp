@@ -36,8 +36,8 @@ void TestRules::rules_data() {
     row("net 12,5 at 1 %: tie to even, sum not rounded", net, "de_DE", {"12,5", "", "", "1"},
         {"12,5", "0,12", "12,62"});
     row("negative net", net, "de_DE", {"-100", "", "", "19"}, {"-100", "-19,00", "-119,00"});
-    row("net with U+2212 minus", net, "de_DE", {u"\u22128"_qs, "", "", "19"},
-        {u"\u22128"_qs, "-1,52", "-9,52"});
+    row("net with U+2212 minus", net, "de_DE", {QStringLiteral("\u22128"), "", "", "19"},
+        {QStringLiteral("\u22128"), "-1,52", "-9,52"});
     row("gross to net, 7 %, rounded", gross, "de_DE", {"", "", "10", "7"}, {"9,35", "0,65", "10"});
 
     // Ties are decided on the exact value, not on its binary neighbour.
@@ -85,8 +85,9 @@ void TestRules::rules_data() {
     row("rate with decimals", net, "de_DE", {"100", "", "", "7,5"}, {"100", "7,50", "107,50"});
 
     // Amounts as invoices write them: read, and the results written plain.
-    row("net grouped with the euro", net, "de_DE", {u"1.234,56 \u20AC"_qs, "", "", "19"},
-        {u"1.234,56 \u20AC"_qs, "234,57", "1469,13"});
+    row("net grouped with the euro", net, "de_DE",
+        {QStringLiteral("1.234,56 \u20AC"), "", "", "19"},
+        {QStringLiteral("1.234,56 \u20AC"), "234,57", "1469,13"});
     row("gross with the ISO code in front, negative", gross, "de_DE", {"", "", "EUR -1.190", "19"},
         {"-1000,00", "-190,00", "EUR -1.190"});
     row("tax 12.500: twelve thousand five hundred", tax, "de_DE", {"", "12.500", "", "19"},
@@ -103,16 +104,19 @@ void TestRules::rules_data() {
 
     // Locales with their own digits read what they write.
     row("ar_EG: gross in its digits", gross, "ar_EG",
-        {"", "", u"\u0661\u0661\u0669"_qs, u"\u0661\u0669"_qs},
-        {u"\u0661\u0660\u0660\u066B\u0660\u0660"_qs, u"\u0661\u0669\u066B\u0660\u0660"_qs, "*"});
+        {"", "", QStringLiteral("\u0661\u0661\u0669"), QStringLiteral("\u0661\u0669")},
+        {QStringLiteral("\u0661\u0660\u0660\u066B\u0660\u0660"),
+         QStringLiteral("\u0661\u0669\u066B\u0660\u0660"), "*"});
     row("ar_EG: ASCII digits typed, its digits written", net, "ar_EG", {"-100", "", "", "19"},
-        {"-100", u"\u061C-\u0661\u0669\u066B\u0660\u0660"_qs,
-         u"\u061C-\u0661\u0661\u0669\u066B\u0660\u0660"_qs});
-    row("fa_IR: tax in its digits", tax, "fa_IR", {"", u"\u06F1\u06F9"_qs, "", "19"},
-        {u"\u06F1\u06F0\u06F0\u066B\u06F0\u06F0"_qs, "*",
-         u"\u06F1\u06F1\u06F9\u066B\u06F0\u06F0"_qs});
-    row("bn_BD: net in its digits", net, "bn_BD", {u"\u09E7\u09E6\u09E6"_qs, "", "", "19"},
-        {"*", u"\u09E7\u09EF.\u09E6\u09E6"_qs, u"\u09E7\u09E7\u09EF.\u09E6\u09E6"_qs});
+        {"-100", QStringLiteral("\u061C-\u0661\u0669\u066B\u0660\u0660"),
+         QStringLiteral("\u061C-\u0661\u0661\u0669\u066B\u0660\u0660")});
+    row("fa_IR: tax in its digits", tax, "fa_IR", {"", QStringLiteral("\u06F1\u06F9"), "", "19"},
+        {QStringLiteral("\u06F1\u06F0\u06F0\u066B\u06F0\u06F0"), "*",
+         QStringLiteral("\u06F1\u06F1\u06F9\u066B\u06F0\u06F0")});
+    row("bn_BD: net in its digits", net, "bn_BD",
+        {QStringLiteral("\u09E7\u09E6\u09E6"), "", "", "19"},
+        {"*", QStringLiteral("\u09E7\u09EF.\u09E6\u09E6"),
+         QStringLiteral("\u09E7\u09E7\u09EF.\u09E6\u09E6")});
 }
 
 void TestRules::rules() {
@@ -149,7 +153,7 @@ void TestRules::reportsWhatItWrote_data() {
     QTest::newRow("same text again still counts as written")
         << net << QStringList{"100", "19,00", "119,00", "19"} << ".cc";
     QTest::newRow("grouped and with the euro, both statements write")
-        << gross << QStringList{"", "", u"1.190,00 \u20AC"_qs, "19"} << "cc.";
+        << gross << QStringList{"", "", QStringLiteral("1.190,00 \u20AC"), "19"} << "cc.";
     QTest::newRow("unreadable source: nothing written")
         << gross << QStringList{"1,00", "0,19", "1.2", "19"} << "...";
     QTest::newRow("emptied source: nothing written")
