@@ -23,8 +23,10 @@
 
 namespace {
 
-constexpr char noDisplay[] =
-    "brutto-netto-rechner: Keine grafische Anzeige erreichbar (DISPLAY, WAYLAND_DISPLAY).\n";
+void reportNoDisplay() {
+    std::fprintf(stderr, "%s: Keine grafische Anzeige erreichbar (DISPLAY, WAYLAND_DISPLAY).\n",
+                 programFileName);
+}
 
 // Without any of these Qt cannot reach a display and aborts with a core dump. A set
 // QT_QPA_PLATFORM (offscreen in tests, for one) is taken at its word.
@@ -43,7 +45,7 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext& context, const 
         defaultHandler(type, context, text);
         return;
     }
-    std::fputs(noDisplay, stderr);
+    reportNoDisplay();
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -177,7 +179,7 @@ int main(int argc, char* argv[]) {
     reuseFreedMemory();
     const bool helpFirst = asksForHelp(argc, argv);
     if (!displayConfigured()) {
-        std::fputs(noDisplay, stderr);
+        reportNoDisplay();
         return EXIT_FAILURE;
     }
     QtArguments qtArguments(argv[0]);

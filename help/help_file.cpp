@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr char helpFileName[] = "hilfe.htm";
+
 // 0 or the errno: the caller has a file to remove before it tells why.
 int writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -46,7 +48,7 @@ Result<> replaceFile(const QByteArray& folder, const QByteArray& path, const QBy
     QByteArray temp;
     Fd file;
     for (int tries = 0; !file.isOpen() && tries < 20; ++tries) {
-        temp = tempName(folder, "hilfe.htm");
+        temp = tempName(folder, helpFileName);
         // 0666 lets the umask decide, as for any file the user creates.
         file = Fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file.isOpen() && errno != EEXIST)
@@ -76,7 +78,7 @@ Result<QByteArray> writeHelpFile(const QByteArray& bytes, const QByteArrayList& 
         const QByteArray folder = withoutTrailingSlashes(named);
         if (folder.isEmpty())
             continue;
-        const QByteArray path = (folder == "/" ? QByteArray() : folder) + "/hilfe.htm";
+        const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + helpFileName;
         QString reason;
         if (const Result<> made = makeFolder(folder); !made) {
             reason = QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(made.reason());
