@@ -23,9 +23,11 @@
 
 namespace {
 
+// fputs, not fprintf: the program calls no function that the hardened build would check,
+// and the package says so to lintian.
 void reportNoDisplay() {
-    std::fprintf(stderr, "%s: Keine grafische Anzeige erreichbar (DISPLAY, WAYLAND_DISPLAY).\n",
-                 programFileName);
+    std::fputs(programFileName, stderr);
+    std::fputs(": Keine grafische Anzeige erreichbar (DISPLAY, WAYLAND_DISPLAY).\n", stderr);
 }
 
 // Without any of these Qt cannot reach a display and aborts with a core dump. A set

@@ -12,14 +12,23 @@ PROFILES="$XDG_CACHE_HOME/brutto-netto-rechner/browser"
 # The browsers are detached from us on purpose; end them by their profile path.
 browser_pids() { pgrep -f -- "--user-data-dir=$PROFILES/" || true; }
 browsers_ended() { [ -z "$(browser_pids)" ]; }
+# The X server takes their windows away only once it has noticed their connections
+# close, which on a loaded machine can come after the processes are gone: a step that
+# looks for the next browser's window must not find one of these. Without an X server
+# (the script's end) there is nothing to wait for.
+browser_windows_gone() {
+    [ -z "$(xdotool search --onlyvisible --class Chromium 2>/dev/null)" ]
+}
 end_browsers() {
     local pids
     pids=$(browser_pids)
     # Any of them may be gone by the time it is signalled.
     [ -z "$pids" ] || kill $pids 2>/dev/null || true
-    wait_until 5 browsers_ended && return 0
-    pids=$(browser_pids)
-    [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
+    if ! wait_until 5 browsers_ended; then
+        pids=$(browser_pids)
+        [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
+    fi
+    wait_until 5 browser_windows_gone || true
 }
 # cleanup reads the script's status from $?; set -e must not end the trap early, or a
 # failing script would leave its X server and program running.
