@@ -72,6 +72,11 @@ wait_until() {
 # What a failure report needs to know of the program last started: whether it still
 # runs (and where it is then), or how it ended, and what it printed.
 describe_app() {
+    # A compositor the program ran in (desktop_lib.sh) may be why it could not show up.
+    if [ -s "$WORK/compositor.log" ]; then
+        echo "-- the compositor's last words:"
+        tail -n 20 "$WORK/compositor.log"
+    fi
     [ -n "${APP_PID:-}" ] || return 0
     if kill -0 "$APP_PID" 2>/dev/null; then
         echo "-- the program (pid $APP_PID) still runs; its threads:"
