@@ -43,6 +43,11 @@ help=$(help_windows)
 placed_at "$help" 0 0
 is_app_window "$help" || fail "the help window has a toolbar"
 pass "an argument shows the help page, loaded, before the calculator"
+# The browser windows cascade from the top-left corner over the middle of the screen
+# while they appear and are placed, which no wait here sees the end of: a click meant
+# for the calculator or the information window must not land in one of them. At the
+# right edge none of them ever covers those.
+xdotool windowmove --sync "$WID" 1000 0
 
 # The user closes that window, which ends its browser; "Hilfe" then starts a fresh one
 # instead of waiting on the dead one, on the profile the first one left.

@@ -134,7 +134,7 @@ calculator_gone() {
     if has_logged 'xdg_toplevel@[0-9]*\.set_title'; then
         has_logged 'xdg_toplevel@[0-9]*\.destroy()'
     else
-        [ -z "$(inside xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null)" ]
+        inside search_windows --name "^$TITLE\$" && [ -z "$FOUND_WINDOWS" ]
     fi
 }
 
@@ -155,6 +155,8 @@ help_window_shown() {
 # manager's own frame window may reach further out, with borders one cannot see.
 frame_of() {
     local geo left=0 right=0 top=0 bottom=0
+    # Without an id xwininfo would wait for a click on a window.
+    [ -n "$1" ] || return 1
     geo=$(inside xwininfo -id "$1")
     if [[ "$(inside xprop -id "$1" _NET_FRAME_EXTENTS)" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
         left=${BASH_REMATCH[1]} right=${BASH_REMATCH[2]} top=${BASH_REMATCH[3]} bottom=${BASH_REMATCH[4]}
@@ -178,7 +180,7 @@ calculator_frame() {
         wait_until 5 grep -q "\[$id:end\]" "$WORK/compositor.log" || return 1
         grep -o "\[$id:[0-9 ]*\]" "$WORK/compositor.log" | sed 's/.*:\(.*\)]/\1/'
     else
-        frame_of "$(inside xdotool search --onlyvisible --name "^$TITLE\$" | head -n1)"
+        frame_of "$(inside visible_windows --name "^$TITLE\$" | head -n1)"
     fi
 }
 # True if the rectangles $1 and $2 ("X Y WIDTH HEIGHT") share no pixel.

@@ -15,10 +15,9 @@ browsers_ended() { [ -z "$(browser_pids)" ]; }
 # The X server takes their windows away only once it has noticed their connections
 # close, which on a loaded machine can come after the processes are gone: a step that
 # looks for the next browser's window must not find one of these. Without an X server
-# (the script's end) there is nothing to wait for.
-browser_windows_gone() {
-    [ -z "$(xdotool search --onlyvisible --class Chromium 2>/dev/null)" ]
-}
+# (the script's end) there is nothing to wait for. A search cut short by a window going
+# away while it looked says nothing.
+browser_windows_gone() { search_windows --class Chromium && [ -z "$FOUND_WINDOWS" ]; }
 end_browsers() {
     local pids
     pids=$(browser_pids)
@@ -65,6 +64,8 @@ browser_instances() {
 # Checks that window $1 sits at the screen's top-left corner.
 at_top_left() {
     local geo
+    # Without an id xwininfo would wait for a click on a window.
+    [ -n "$1" ] || fail "no window to check"
     geo=$(xwininfo -id "$1")
     grep -q 'Absolute upper-left X:  0$' <<<"$geo" && grep -q 'Absolute upper-left Y:  0$' <<<"$geo" \
         || { echo "$geo" >&2; fail "window $1 is not at 0,0"; }
