@@ -16,7 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "brutto-netto-rechner.xpm"
@@ -78,10 +78,12 @@ class QtArguments {
     Q_DISABLE_COPY_MOVE(QtArguments)
 public:
     explicit QtArguments(char* program)
-        : platform(platformForDesktop(SessionEnvironment::current())), argv{program, platformOption,
-                                                                            platform.data(),
-                                                                            nullptr},
-          argc(platform.isEmpty() ? 1 : 3) {}
+        : platform(platformForDesktop(SessionEnvironment::current())),
+          argc(platform.isEmpty() ? 1 : 3) {
+        argv[0] = program;
+        argv[1] = platformOption;
+        argv[2] = platform.data();
+    }
 
     int& count() { return argc; }
     char** values() { return argv; }
@@ -89,7 +91,7 @@ public:
 private:
     char platformOption[10] = "-platform";
     QByteArray platform;
-    char* argv[4];
+    char* argv[4] = {};
     int argc;
 };
 
@@ -123,17 +125,14 @@ PageShower::Settings pageSettings(const QByteArrayList& userEnvironment) {
 class Program : public QObject {
     Q_OBJECT
 public:
-    explicit Program(const QByteArrayList& userEnvironment) : pages(pageSettings(userEnvironment)) {
-        {
-            const RegularFontAsDefault font;
-            window.emplace(&CalculatorWindow::currentYear);
-        }
-        connect(&*window, &CalculatorWindow::helpRequested, &help, &HelpShower::show);
-        connect(&*window, &CalculatorWindow::pageRequested, this, &Program::showPage);
+    explicit Program(const QByteArrayList& userEnvironment)
+        : pages(pageSettings(userEnvironment)), window(makeCalculator()) {
+        connect(window.get(), &CalculatorWindow::helpRequested, &help, &HelpShower::show);
+        connect(window.get(), &CalculatorWindow::pageRequested, this, &Program::showPage);
         connect(&help, &HelpShower::pageRequested, this, &Program::showPage);
         connect(&help, &HelpShower::failed, this,
                 [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
-        connect(&*window, &CalculatorWindow::copyFailed, this,
+        connect(window.get(), &CalculatorWindow::copyFailed, this,
                 [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
         // Once the program has ended for the user (by OK, "Kopieren", the close shortcut
         // or an error; after "Kopieren" the process lives on as the clipboard's owner), a
@@ -154,6 +153,11 @@ public:
     }
 
 private:
+    static std::unique_ptr<CalculatorWindow> makeCalculator() {
+        const RegularFontAsDefault font;
+        return std::make_unique<CalculatorWindow>(&CalculatorWindow::currentYear);
+    }
+
     void showPage(const QString& target, PageWindow kind) {
         pages.show(target, kind, [this](const PageOutcome& outcome) { pageCameOut(outcome); });
     }
@@ -169,7 +173,7 @@ private:
 
     PageShower pages;
     HelpShower help;
-    std::optional<CalculatorWindow> window;
+    std::unique_ptr<CalculatorWindow> window;
     bool calculatorAfterPage = false;
 };
 

@@ -67,9 +67,14 @@ int main() {
 
     std::printf("\n%-20s %14s %14s\n", "amount", "read", "write");
     for (const Case& c : cases) {
-        const mpq_class value = *toNumber(c.amount, locale);
+        const std::optional<mpq_class> value = toNumber(c.amount, locale);
+        if (!value) {
+            std::printf("%-20s unreadable\n", c.name);
+            return 1;
+        }
         const double read = nsPerRun([&] { toNumber(c.amount, locale); });
-        const double write = nsPerRun([&] { toAmountText(value, locale); });
+        const mpq_class& amount = *value;
+        const double write = nsPerRun([&] { toAmountText(amount, locale); });
         std::printf("%-20s %11.0f ns %11.0f ns\n", c.name, read, write);
     }
     return 0;

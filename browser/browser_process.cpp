@@ -126,7 +126,8 @@ private:
         if (error)
             return error;
 
-        if ((error = posix_spawnattr_init(&attr)))
+        error = posix_spawnattr_init(&attr);
+        if (error)
             return error;
         attrReady = true;
         sigset_t none, all;

@@ -110,8 +110,9 @@ void OpenerWait::reapWhenEnded() {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }).detach();
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         // Out of threads: it stays a zombie until we end, which harms nothing else.
+        qWarning("The opener %d is left unreaped: %s", pid, error.what());
     }
 }
 

@@ -59,16 +59,14 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
                            .arg(request.target)});
         return;
     }
-    if (!browserChoice)
-        browserChoice = settings.findBrowser();
-    if (browserChoice->way != BrowserChoice::Way::StartedAndDriven) {
+    if (chosenBrowser().way != BrowserChoice::Way::StartedAndDriven) {
         handOver(url);
         return;
     }
     // A browser of an earlier page that has ended since is never waited on.
     if (browser.pipe.isOpen() && browser.pipe.ended())
         forget();
-    if (browser.pipe.isOpen() && browser.program == browserChoice->program) {
+    if (browser.pipe.isOpen() && browser.program == chosenBrowser().program) {
         showInRunning(url, request.window);
         return;
     }
@@ -102,7 +100,7 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
         finish(Failure{});
         return;
     }
-    browser.program = browserChoice->program;
+    browser.program = chosenBrowser().program;
     claimedProfile = ProfileStore::claim(settings.profiles);
     if (!claimedProfile) {
         finish(Failure{QStringLiteral("Für den Browser kann kein Profilordner in %1 angelegt "
@@ -243,10 +241,16 @@ void PageShower::forget() {
     browser.first = {};
 }
 
+const BrowserChoice& PageShower::chosenBrowser() {
+    if (!browserChoice)
+        browserChoice = settings.findBrowser();
+    return *browserChoice;
+}
+
 void PageShower::handOver(const QUrl& url) {
     auto* handOver = new HandOver(this);
     connect(handOver, &HandOver::finished, this, &PageShower::finish);
-    handOver->start(*browserChoice, url, environment(), settings.handOverDeadline);
+    handOver->start(chosenBrowser(), url, environment(), settings.handOverDeadline);
 }
 
 void PageShower::finish(const PageOutcome& outcome) {

@@ -119,6 +119,9 @@ private:
     Result<> browserStarted();
     void failToStart(const QString& reason);
 
+    // The browser found for the first page, found once a run.
+    const BrowserChoice& chosenBrowser();
+
     Settings settings;
     std::optional<BrowserChoice> browserChoice;
     RunningBrowser browser;

@@ -136,12 +136,12 @@ CalculatorWindow::CalculatorWindow(Clock clock, const QLocale& locale, QWidget* 
     auto* keys = new AmountKeys(locale, this);
     for (QWidget* field : fields)
         field->installEventFilter(keys);
-    new FirstTouch(
-        fields, [this] { skipShapingInFields(); }, this);
+    const auto skipShaping = [this] { skipShapingInFields(); };
+    new FirstTouch(fields, skipShaping, this);
     // The combo box hands its own palette to its editor when the palette changes,
     // which would take the rate's mark away.
-    new PaletteWatch(
-        rateBox->lineEdit(), [this] { showMarks(); }, this);
+    const auto markAgain = [this] { showMarks(); };
+    new PaletteWatch(rateBox->lineEdit(), markAgain, this);
     // A rule runs when a field's text has changed, whoever changed it: a key, the mouse
     // (the context menu's paste and undo, the middle button, drag and drop), an input
     // method, or a screen reader or automation tool writing through the accessibility

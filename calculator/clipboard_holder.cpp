@@ -55,10 +55,10 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto checkOwner = [this] { endUnlessOwner(); };
         if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR &&
             reinterpret_cast<const xcb_selection_clear_event_t*>(event)->selection == atom)
-            QMetaObject::invokeMethod(
-                qApp, [this] { endUnlessOwner(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, checkOwner, Qt::QueuedConnection);
         return false;
     }
 

@@ -215,13 +215,18 @@ bool takeDigits(QStringView& rest, const QLocale& locale, TypedNumber& typed) {
         rest = after;
     }
     typed.decimals = std::max<qsizetype>(decimals, 0);
-    return separators == 0 || run == grouping->last;
+    return separators == 0 || (grouping && run == grouping->last);
 }
 
 // Reads the form toNumber accepts without converting it, which is the costly part
 // for a long amount.
 std::optional<TypedNumber> scan(const QString& text, const QLocale& locale) {
-    QStringView rest = QStringView(text).trimmed();
+    // Blanks and direction marks around the whole: Qt 6.8 writes money in right-to-left
+    // locales between marks ("\u200F123,456\u00A0\u200F\u20AA" in Hebrew).
+    QStringView rest = text;
+    skipFill(rest);
+    while (!rest.isEmpty() && (rest.back().isSpace() || isDirectionMark(rest.back())))
+        rest.chop(1);
     TypedNumber typed;
     const bool signedFirst = takeSign(rest, locale, typed.negative);
 

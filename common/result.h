@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -21,9 +22,15 @@ public:
 
     bool ok() const { return held.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T& value() const { return *held; }
-    const T& operator*() const { return *held; }
-    const T* operator->() const { return &*held; }
+    // As std::optional's, for a caller that has asked ok(); a caller that has not ends the
+    // program here rather than read what is not there.
+    const T& value() const {
+        if (!held)
+            std::abort();
+        return *held;
+    }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
     // Empty when ok().
     const QString& reason() const { return failureReason; }
 

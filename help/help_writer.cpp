@@ -57,7 +57,8 @@ public:
 private:
     void tell() {
         deleteLater();
-        std::exchange(done, {})(*result);
+        if (result)
+            std::exchange(done, {})(*result);
     }
 
     Done done;

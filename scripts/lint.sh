@@ -25,11 +25,11 @@ mapfile -t autogen < <(grep -o '"file": "[^"]*_autogen/mocs_compilation.cpp"' \
     "$build/compile_commands.json" | sed 's|.*/\([^/]*_autogen\)/mocs_compilation.cpp"|\1|')
 cmake --build "$build" --target "${autogen[@]}" >/dev/null
 # Only our sources, not moc's or rcc's output, on every core. A file that passed is
-# not checked again until it, any of our headers, its compile command or .clang-tidy
+# not checked again until it, any of our headers, its compile command or a .clang-tidy
 # changes: Qt's headers make each file take seconds.
 cache=$build/clang-tidy-passed
 mkdir -p "$cache"
-shared=$(cat .clang-tidy "${headers[@]}" | sha256sum | cut -c1-64)
+shared=$(cat .clang-tidy tests/.clang-tidy "${headers[@]}" | sha256sum | cut -c1-64)
 todo=()
 total=0
 while IFS=$'\t' read -r file command; do

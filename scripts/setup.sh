@@ -1,12 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what building, running and testing need on Debian 12, then configures the
-# "release" preset (CMakePresets.json) in build-release/ and builds the program alone,
-# or with --test the tests and benchmarks too, after the format and static checks
+# Installs what building, running and testing need on Debian 12 or 13, then configures
+# the "release" preset (CMakePresets.json) in build-release/ and builds the program
+# alone, or with --test the tests and benchmarks too, after the format and static checks
 # (scripts/lint.sh), so that a finding fails before anything is compiled. Used by ./run
-# and ./test; `cmake --preset release` configures the same build by hand.
+# and ./test; `cmake --preset release` configures the same build by hand. With
+# --packages after --test (or alone) it installs and stops: scripts/in-debian-root.sh
+# installs so, with the network, before it runs the tests without.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+with_tests=
+packages_only=
+for arg in "$@"; do
+    case "$arg" in
+        --test) with_tests=1 ;;
+        --packages) packages_only=1 ;;
+        *) echo "setup.sh: unknown argument $arg (--test, --packages)" >&2; exit 2 ;;
+    esac
+done
+
+# The few names that differ between the releases, chosen by the release, not by trying.
+# shellcheck source=/dev/null
+. /etc/os-release
+case "${ID:-}:${VERSION_ID:-}" in
+    debian:12) clang_version=14 ;;
+    debian:13) clang_version=19 ;;
+    *) echo "setup.sh: made for Debian 12 and 13, not ${PRETTY_NAME:-this system}" >&2; exit 1 ;;
+esac
 
 # Build and runtime; qt6-translations-l10n makes Qt's own texts (context menus,
 # standard buttons) German.
@@ -32,12 +53,14 @@ pkgs_test+=(clang-format clang-tidy)
 # Where a program under test hangs, the end-to-end report shows its threads.
 pkgs_test+=(gdb)
 # The fuzzer: clang with libFuzzer and the sanitizer run-times.
-pkgs_test+=(clang libclang-rt-14-dev)
+pkgs_test+=(clang "libclang-rt-$clang_version-dev")
+# gdbus, to drive KWin's scripting (Debian 12's desktop packages brought it along).
+pkgs_test+=(libglib2.0-bin)
 # A dark desktop palette for the colour checks, as qt6ct gives it outside KDE.
 pkgs_test+=(qt6ct)
 
 want=("${pkgs_build[@]}")
-if [ "${1:-}" = "--test" ]; then want+=("${pkgs_test[@]}"); fi
+if [ -n "$with_tests" ]; then want+=("${pkgs_test[@]}"); fi
 
 missing=()
 for p in "${want[@]}"; do
@@ -54,7 +77,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   fi
 fi
 
-if [ "${1:-}" = "--test" ]; then
+[ -z "$packages_only" ] || exit 0
+if [ -n "$with_tests" ]; then
     cmake --preset release >/dev/null
     scripts/lint.sh build-release
     cmake --build --preset release

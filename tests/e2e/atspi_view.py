@@ -62,6 +62,13 @@ def find_application(name, seconds):
     return None
 
 
+# The role's name as these tests write it: at-spi2-core 2.56 (Debian 13) calls a push
+# button "button", 2.46 (Debian 12) "push button"; the role itself is the same.
+def role_of(acc):
+    role = acc.getRoleName()
+    return "push button" if role == "button" else role
+
+
 def labels(acc):
     names = []
     for rel in acc.getRelationSet():
@@ -79,14 +86,14 @@ def text_of(acc):
 
 def show(acc, depth):
     text = text_of(acc)
-    print(f"{'  ' * depth}{acc.getRoleName()} | {acc.name} | {text} | {labels(acc)}")
+    print(f"{'  ' * depth}{role_of(acc)} | {acc.name} | {text} | {labels(acc)}")
     for child in acc:
         if child is not None:
             show(child, depth + 1)
 
 
 def find_object(acc, role, name):
-    if acc.getRoleName() == role and acc.name == name:
+    if role_of(acc) == role and acc.name == name:
         return acc
     for child in acc:
         found = find_object(child, role, name) if child is not None else None
@@ -129,7 +136,7 @@ def watch_enabled(app_name, seconds):
         try:
             if event.host_application.name != app_name:
                 return
-            print(f"{event.source.getRoleName()} | {event.source.name} | {event.detail1}",
+            print(f"{role_of(event.source)} | {event.source.name} | {event.detail1}",
                   flush=True)
         except Exception:  # an object gone meanwhile
             pass
@@ -167,7 +174,7 @@ def print_places(window):
         if child is None:
             continue
         box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        print(f"{child.getRoleName()}|{child.name}|"
+        print(f"{role_of(child)}|{child.name}|"
               f"{box.x - origin.x} {box.y - origin.y} {box.width} {box.height}")
 
 
@@ -231,14 +238,14 @@ def menu_items(seconds, count, ready_file):
 
     def on_focus(event):
         source = event.source
-        if event.detail1 != 1 or source is None or source.getRoleName() != "menu item":
+        if event.detail1 != 1 or source is None or role_of(source) != "menu item":
             return
         menu = source.parent
         if any(menu == earlier for earlier in seen):
             return
         seen.append(menu)
         for child in menu:
-            if child is not None and child.getRoleName() == "menu item":
+            if child is not None and role_of(child) == "menu item":
                 print(child.name)
         print("--", flush=True)
         if len(seen) == int(count):

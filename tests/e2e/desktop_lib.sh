@@ -58,9 +58,11 @@ start_kwin() {
 }
 
 # Runs the JavaScript $2 in KWin under the name $1, which no other script may have had
-# (KWin loads a name once); what it prints goes to KWin's log.
+# (KWin loads a name once); what it prints goes to KWin's log. windows() lists the
+# windows: KWin 6 calls that workspace.windowList(), KWin 5 workspace.clientList().
 kwin_script() {
-    printf '%s' "$2" >"$WORK/$1.js"
+    printf '%s\n%s' 'function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }' \
+        "$2" >"$WORK/$1.js"
     gdbus call --session --dest org.kde.KWin --object-path /Scripting \
         --method org.kde.kwin.Scripting.loadScript "$WORK/$1.js" "$1" >/dev/null &&
         gdbus call --session --dest org.kde.KWin --object-path /Scripting \
@@ -131,8 +133,8 @@ has_logged() { grep -q "$1" "$WORK/app.log"; }
 # A Wayland client's window has gone once it destroyed it, an X client's once Xwayland
 # shows it no more.
 calculator_gone() {
-    if has_logged 'xdg_toplevel@[0-9]*\.set_title'; then
-        has_logged 'xdg_toplevel@[0-9]*\.destroy()'
+    if has_logged 'xdg_toplevel[@#][0-9]*\.set_title'; then
+        has_logged 'xdg_toplevel[@#][0-9]*\.destroy()'
     else
         inside search_windows --name "^$TITLE\$" && [ -z "$FOUND_WINDOWS" ]
     fi
@@ -147,8 +149,8 @@ press_hilfe() {
 }
 # A help page's window that is not one of PAGE_WINDOWS_BEFORE.
 help_window_shown() {
-    PAGE_WINDOW=$(inside xdotool search --onlyvisible --name "^Tovrik's Netto-Brutto-Rechner" 2>/dev/null |
-        grep -vxF "${PAGE_WINDOWS_BEFORE:-}" | head -n1)
+    inside search_windows --name "^Tovrik's Netto-Brutto-Rechner" || return 1
+    PAGE_WINDOW=$(grep -vxF "${PAGE_WINDOWS_BEFORE:-}" <<<"$FOUND_WINDOWS" | head -n1)
     [ -n "$PAGE_WINDOW" ]
 }
 # The frame the user sees around X client window $1, as "X Y WIDTH HEIGHT": the window
@@ -173,7 +175,7 @@ visible_frame() { frame_of "$1" | cut -d' ' -f1,2; }
 calculator_frame() {
     if [ "$DESKTOP" = KDE ]; then
         local id=f${EPOCHREALTIME/[.,]/}
-        kwin_script "$id" "workspace.clientList().forEach(function (c) {
+        kwin_script "$id" "windows().forEach(function (c) {
             if (c.caption == \"$TITLE\") { var g = c.frameGeometry;
                 print('[$id:' + g.x + ' ' + g.y + ' ' + g.width + ' ' + g.height + ']'); } });
             print('[$id:end]');" || return 1

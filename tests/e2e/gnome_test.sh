@@ -12,7 +12,7 @@ start_x
 start_mutter
 
 start_on_desktop
-calculator_shown() { WID=$(inside xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1); [ -n "$WID" ]; }
+calculator_shown() { inside search_windows --name "^$TITLE\$" && WID=$(head -n1 <<<"$FOUND_WINDOWS") && [ -n "$WID" ]; }
 wait_until 10 calculator_shown || fail "the calculator is no X client of mutter's Xwayland"
 extents=$(inside xprop -id "$WID" _NET_FRAME_EXTENTS)
 [[ "$extents" =~ =\ [0-9]+,\ [0-9]+,\ ([0-9]+), ]] && [ "${BASH_REMATCH[1]}" -gt 10 ] ||

@@ -120,8 +120,16 @@ visible_windows() {
     [ -z "$FOUND_WINDOWS" ] || echo "$FOUND_WINDOWS"
 }
 # One search for visible_windows, into FOUND_WINDOWS; false when an X error cut it short.
+# mutter 48 (Debian 13) draws an X client's title bar in a client of its own,
+# mutter-x11-frames, whose frame window carries the client's title: it is left out.
 search_windows() {
-    FOUND_WINDOWS=$(xdotool search --onlyvisible "$@" 2>"$WORK/xdotool.err") || true
+    local found window
+    found=$(xdotool search --onlyvisible "$@" 2>"$WORK/xdotool.err") || true
+    FOUND_WINDOWS=
+    for window in $found; do
+        [[ "$(xprop -id "$window" WM_CLASS 2>/dev/null)" == *'"mutter-x11-frames"'* ]] ||
+            FOUND_WINDOWS+=${FOUND_WINDOWS:+$'\n'}$window
+    done
     ! grep -q "X Error" "$WORK/xdotool.err"
 }
 

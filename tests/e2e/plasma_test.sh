@@ -11,8 +11,8 @@ start_kwin
 
 start_on_desktop
 # Mode 2 is server-side: KWin draws the title bar.
-wait_until 10 has_logged 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' ||
-    fail "KWin does not draw the title bar: $(grep -c 'xdg_toplevel@' "$WORK/app.log") xdg_toplevel lines"
+wait_until 10 has_logged 'zxdg_toplevel_decoration_v1[@#][0-9]*\.configure(2)' ||
+    fail "KWin does not draw the title bar: $(grep -c 'xdg_toplevel[@#]' "$WORK/app.log") xdg_toplevel lines"
 pass "the program is a Wayland client and KWin draws its title bar"
 # Run from the build folder, KWin still finds the program's icon (navy) for the title bar;
 # without it, it shows nothing of that colour.
@@ -31,7 +31,7 @@ pass "KWin shows the program's icon"
 # The information window's states as KWin sees them ("shown", "minimised"), one a line.
 info_states() {
     local id=s${EPOCHREALTIME/[.,]/}
-    kwin_script "$id" "workspace.clientList().forEach(function (c) {
+    kwin_script "$id" "windows().forEach(function (c) {
         if (c.caption == '$INFO_TITLE') print('[$id:' + (c.minimized ? 'minimised' : 'shown') + ']'); });
         print('[$id:end]');" || return 1
     wait_until 5 grep -q "\[$id:end\]" "$WORK/compositor.log" || return 1
@@ -41,7 +41,7 @@ info_states_are() { [ "$(info_states | paste -sd' ')" = "$1" ]; }
 $VIEW --object brutto-netto-rechner "push button" "Wer macht so etwas? Informationen zum Hersteller" press >/dev/null ||
     fail "could not press Wer macht so etwas?"
 wait_until 10 info_states_are shown || fail "the information window did not appear: $(info_states)"
-kwin_script minimise "workspace.clientList().forEach(function (c) { if (c.caption == '$INFO_TITLE') c.minimized = true; });" ||
+kwin_script minimise "windows().forEach(function (c) { if (c.caption == '$INFO_TITLE') c.minimized = true; });" ||
     fail "KWin ran no script"
 wait_until 10 info_states_are shown || fail "the minimised information window stays away: $(info_states)"
 type_keys key alt+z

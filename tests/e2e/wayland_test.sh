@@ -10,7 +10,9 @@ own_session_bus "$0" "$@"
 source "$E2E_LIB"
 start_x
 SOCKET=wayland-e2e
-# kiosk-shell centres the fixed-size window on the output, so clicks can be aimed.
+# kiosk-shell puts the fixed-size window where clicks can be aimed: weston 10 (Debian 12)
+# in the middle of its output, weston 14 (Debian 13) at the top-left of an output-sized
+# window.
 weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --idle-time=0 \
     --socket="$SOCKET" --width=640 --height=400 >"$WORK/weston.log" 2>&1 &
 PIDS+=($!)
@@ -18,20 +20,30 @@ wait_until 5 test -S "$XDG_RUNTIME_DIR/$SOCKET" || fail "weston did not start: $
 WESTON=$(timeout 20 xdotool search --sync --classname weston | head -n1)
 
 WAYLAND_DISPLAY=$SOCKET QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LC_ALL=de_DE.UTF-8 start_app
-# The window's top-left corner inside weston's output, a pixel inside its net field
-# and the net field's "Kopieren", all inside weston's output.
-X0=$(((640 - 256) / 2)); Y0=$(((400 - 162) / 2))
-read -r x y < <(centre netto); NET="$((X0 + x)) $((Y0 + y))"
-read -r x y < <(centre Command2); COPY_NET="$((X0 + x)) $((Y0 + y))"
 pixel() { import -window "$WESTON" "$WORK/out.png" && convert "$WORK/out.png" -format "%[hex:p{$1,$2}]" info:; }
 net_field_shown() { [ "$(pixel $NET)" = FFFFFF ]; }
 net_field_gone() { ! net_field_shown; }
+# Where the window's top-left corner is inside weston's output (X0 Y0, see above): where
+# a pixel inside its white net field is white. NET is that pixel, COPY_NET a pixel of
+# the net field's "Kopieren".
+read -r net_x net_y < <(centre netto)
+read -r copy_x copy_y < <(centre Command2)
+window_placed() {
+    local corner
+    for corner in "$(((640 - 256) / 2)) $(((400 - 162) / 2))" "0 0"; do
+        read -r X0 Y0 <<<"$corner"
+        NET="$((X0 + net_x)) $((Y0 + net_y))"
+        COPY_NET="$((X0 + copy_x)) $((Y0 + copy_y))"
+        net_field_shown && return 0
+    done
+    return 1
+}
 # The key releases the program has been handed, as its Wayland log shows them.
 key_releases() { grep -c 'wl_keyboard@[0-9]*\.key(.*, 0)$' "$WORK/app.log" || true; }
 typed_keys_arrived() { [ "$(key_releases)" -ge "$1" ]; }
 has_logged() { grep -q "$1" "$WORK/app.log"; }
-wait_until 10 net_field_shown || fail "the window did not appear on weston"
-grep -q 'xdg_toplevel@[0-9]*\.set_title' "$WORK/app.log" || fail "the program is not a Wayland client"
+wait_until 10 window_placed || fail "the window did not appear on weston"
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title' "$WORK/app.log" || fail "the program is not a Wayland client"
 pass "the window is shown by weston"
 
 focus_window "$WESTON"
@@ -40,7 +52,7 @@ xdotool type --delay 50 "119"
 # The click comes after the keys on the same connection, so it is handled after them.
 wait_until 10 typed_keys_arrived $((released + 3)) || fail "the typed keys did not reach the program"
 xdotool mousemove --window "$WESTON" $COPY_NET click 1
-wait_until 5 has_logged 'xdg_toplevel@[0-9]*\.destroy()' || fail "the window stayed after Kopieren"
+wait_until 5 has_logged 'xdg_toplevel[@#][0-9]*\.destroy()' || fail "the window stayed after Kopieren"
 wait_until 5 net_field_gone || fail "the window is still on the output"
 got=$(WAYLAND_DISPLAY=$SOCKET timeout 5 wl-paste --no-newline) || fail "wl-paste read nothing"
 [ "$got" = "100,00" ] || fail "wl-paste read '$got', expected 100,00"

@@ -705,7 +705,7 @@ void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame() {
 // desktop's new font.
 void TestCalculatorWindow::desktopFontFollowedAfterStartUp() {
     const QFont original = QApplication::font();
-    { const RegularFontAsDefault font; }
+    std::make_unique<RegularFontAsDefault>().reset();
     const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     // The desktop's font before the change.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));

@@ -82,6 +82,7 @@ private:
     };
     std::vector<Call> calls;
     std::unique_ptr<InfoDialog> window;
+    void record(const QString& target, PageWindow kind) { calls.push_back({target, kind}); }
     // The window on its own, with its page requests recorded.
     bool showAlone();
 };
@@ -89,10 +90,7 @@ private:
 bool TestInfoDialog::showAlone() {
     calls.clear();
     window = std::make_unique<InfoDialog>();
-    connect(window.get(), &InfoDialog::pageRequested, this,
-            [this](const QString& target, PageWindow kind) {
-                calls.push_back({target, kind});
-            });
+    connect(window.get(), &InfoDialog::pageRequested, this, &TestInfoDialog::record);
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
 }
@@ -328,10 +326,7 @@ void TestInfoDialog::cannotBeLeftMinimised() {
 
 void TestInfoDialog::calculatorShowsItModallyAndKeepsIt() {
     CalculatorWindow calculator([] { return 2026; });
-    connect(&calculator, &CalculatorWindow::pageRequested, this,
-            [this](const QString& target, PageWindow kind) {
-                calls.push_back({target, kind});
-            });
+    connect(&calculator, &CalculatorWindow::pageRequested, this, &TestInfoDialog::record);
     calculator.prepare();
     calculator.show();
     QVERIFY(QTest::qWaitForWindowActive(&calculator));

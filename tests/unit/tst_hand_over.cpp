@@ -30,7 +30,7 @@ std::optional<Result<std::optional<int>>> told(OpenerProcess opener,
                                                std::chrono::milliseconds deadline) {
     std::optional<Result<std::optional<int>>> result;
     OpenerWait wait(std::move(opener), deadline);
-    QObject::connect(&wait, &OpenerWait::told,
+    QObject::connect(&wait, &OpenerWait::told, &wait,
                      [&](const Result<std::optional<int>>& status) { result = status; });
     if (!QTest::qWaitFor([&] { return result.has_value(); }, 6000))
         return std::nullopt;
@@ -135,7 +135,8 @@ void TestHandOver::openerOutlivingItsWaitIsReaped() {
     OpenerProcess opener = startScript("exec sleep 0.3", {});
     const int pid = opener.pid;
     QVERIFY(pid > 0);
-    { OpenerWait wait(std::move(opener), std::chrono::milliseconds(5000)); }
+    auto wait = std::make_unique<OpenerWait>(std::move(opener), std::chrono::milliseconds(5000));
+    wait.reset();
     QVERIFY(stillOurs(pid));
     QTRY_VERIFY_WITH_TIMEOUT(!stillOurs(pid), 5000);
 }

@@ -271,7 +271,7 @@ void TestHelpFile::usersFolder() {
     QFETCH(bool, users);
     if (folder.endsWith("/usr"))
         QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
-    struct stat st {};
+    struct stat st = {};
     ::stat(folder.isEmpty() ? "/" : folder.constData(), &st);
     QCOMPARE(isUsersFolder(folder, byOwner ? st.st_uid : st.st_uid + 1), users);
 }

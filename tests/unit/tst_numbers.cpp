@@ -225,6 +225,17 @@ void TestNumbers::readsAsThePlainText_data() {
         "1234\u066B56");
     row("ar_EG: its pound without the direction mark", "ar_EG", QStringLiteral("5 \u062C.\u0645."),
         "5");
+    // Qt 6.8 puts direction marks around the whole amount.
+    row("ar_EG: between direction marks, as Qt 6.8 writes it", "ar_EG",
+        QStringLiteral(
+            "\u200F\u0661\u0662\u0663\u066C\u0664\u0665\u0666\u00A0\u062C.\u0645.\u200F"),
+        "123456");
+    row("ar_EG: negative between direction marks", "ar_EG",
+        QStringLiteral("\u200F\u061C-\u0667\u00A0\u062C.\u0645.\u200F"), "-7");
+    row("ar_DZ: letter mark first, its dinar right after the digits", "ar_DZ",
+        QStringLiteral("\u061C123.456\u062F.\u062C.\u200F"), "123456");
+    row("he_IL: negative, marks before the sign and the shekel", "he_IL",
+        QStringLiteral("\u200F\u200E-7\u00A0\u200F\u20AA"), "-7");
     row("ar_EG: its minus, ISO code in front", "ar_EG", QStringLiteral("EGP \u061C-\u0665"), "-5");
     row("uz_AF: its minus, marks on both sides, after its afghani", "uz_AF",
         QStringLiteral("\u060B \u200E-\u200E\u06F5"), "-5");
