@@ -39,7 +39,7 @@ window_placed() {
     return 1
 }
 # The key releases the program has been handed, as its Wayland log shows them.
-key_releases() { grep -c 'wl_keyboard@[0-9]*\.key(.*, 0)$' "$WORK/app.log" || true; }
+key_releases() { grep -c 'wl_keyboard[@#][0-9]*\.key(.*, 0)$' "$WORK/app.log" || true; }
 typed_keys_arrived() { [ "$(key_releases)" -ge "$1" ]; }
 has_logged() { grep -q "$1" "$WORK/app.log"; }
 wait_until 10 window_placed || fail "the window did not appear on weston"
