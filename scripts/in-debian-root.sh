@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command of this checkout (by default ./test) on another Debian release, in a
 # root of that release made with mmdebstrap, as sbuild and autopkgtest make theirs.
