@@ -127,26 +127,21 @@ int main(int argc, char* argv[]) {
         qint64 startMs = -1;
         QElapsedTimer call;
         PageShower pages(pageSettingsFromEnvironment());
-        HelpShower help;
-        QObject::connect(&help, &HelpShower::pageRequested, &pages,
-                         [&](const QString& target, PageWindow window) {
-                             helpMs = call.elapsed();
-                             phase = "browser start";
-                             pages.show(target, window, [&](const PageOutcome& outcome) {
-                                 if (!outcome)
-                                     std::fprintf(stderr, "page failed: %s\n",
-                                                  qPrintable(outcome.reason()));
-                                 phase = "after the page";
-                                 done = true;
-                             });
-                             startMs = call.elapsed() - helpMs;
-                             if (!done)
-                                 phase = "page loading";
-                         });
-        QObject::connect(&help, &HelpShower::failed, &pages, [&](const QString& reason) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
-            done = true;
+        HelpShower help([&](const QString& target, PageWindow window) {
+            helpMs = call.elapsed();
+            phase = "browser start";
+            PageReply* reply = pages.show(target, window);
+            startMs = call.elapsed() - helpMs;
+            phase = "page loading";
+            return reply;
         });
+        QObject::connect(&help, &HelpShower::finished, &pages,
+                         [&](HelpFailure failure, const QString& reason) {
+                             if (failure != HelpFailure::None)
+                                 std::fprintf(stderr, "%s\n", qPrintable(reason));
+                             phase = "after the page";
+                             done = true;
+                         });
         QTimer::singleShot(20, &pages, [&] {
             phase = "help file and browser start";
             call.start();

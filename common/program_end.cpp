@@ -21,8 +21,8 @@ void endForUser() {
         w->setEnabled(false);
     }
     ProgramEnd& end = ProgramEnd::instance();
-    if (!std::exchange(end.endedForUser, true))
-        emit end.ended();
+    if (!std::exchange(end.endedForUserYet, true))
+        emit end.endedForUser();
 }
 
 void endProgram() {

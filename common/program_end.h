@@ -22,16 +22,16 @@ class ProgramEnd : public QObject {
     Q_OBJECT
 public:
     static ProgramEnd& instance();
-    bool hasEnded() const { return endedForUser; }
+    bool hasEndedForUser() const { return endedForUserYet; }
 
 signals:
     // Once, when the first way of ending the program begins.
-    void ended();
+    void endedForUser();
 
 private:
     friend void endForUser();
     ProgramEnd() = default;
-    bool endedForUser = false;
+    bool endedForUserYet = false;
 };
 
 // Hides and disables every top-level window and tells ProgramEnd's listeners; the first

@@ -43,7 +43,7 @@ private:
 };
 
 QAccessibleInterface* accessibleContactLine(const QString& className, QObject* object) {
-    if (className == QLatin1String(ContactLine::staticMetaObject.className()))
+    if (className == QLatin1StringView(ContactLine::staticMetaObject.className()))
         return new AccessibleContactLine(static_cast<ContactLine*>(object));
     return nullptr;
 }

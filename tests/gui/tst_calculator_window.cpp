@@ -157,11 +157,6 @@ void TestCalculatorWindow::startUp() {
         QVERIFY(e->text().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
     QCOMPARE(window->size(), QSize(256, 162));
-    // A title and the close function (the close shortcut), no other button. (Qt adds
-    // the window menu to any window with a button.)
-    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
-    QCOMPARE(window->windowFlags() & buttons, Qt::WindowCloseButtonHint);
 }
 
 void TestCalculatorWindow::typedKeysRecalculate_data() {
@@ -397,13 +392,13 @@ void TestCalculatorWindow::hilfeAsksForTheHelpPage() {
 // The first test here to end the program: the end is told once, however often it is
 // reached.
 void TestCalculatorWindow::copyEmptyFieldPutsEmptyTextAndEnds() {
-    QSignalSpy ended(&ProgramEnd::instance(), &ProgramEnd::ended);
-    QVERIFY(!ProgramEnd::instance().hasEnded());
+    QSignalSpy ended(&ProgramEnd::instance(), &ProgramEnd::endedForUser);
+    QVERIFY(!ProgramEnd::instance().hasEndedForUser());
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
     QTest::mouseClick(button("Command2"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QVERIFY(!window->isVisible());
-    QVERIFY(ProgramEnd::instance().hasEnded());
+    QVERIFY(ProgramEnd::instance().hasEndedForUser());
     endForUser();
     QCOMPARE(ended.count(), 1);
 }

@@ -363,7 +363,7 @@ void TestDevToolsSession::laterWindow() {
 
     const qsizetype before = browser.sent.size();
     browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
-    QCOMPARE(session.targetId(), u"NEW");
+    QCOMPARE(session.pageTarget(), u"NEW");
     browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
     QStringList loading{"Target.attachToTarget", "Page.enable", "Runtime.evaluate",
                         "Browser.getWindowForTarget"};
@@ -399,7 +399,7 @@ void TestDevToolsSession::laterWindowIdsFollowTheEarlierConversation() {
     // A late reply to the earlier conversation's id 41 is not the target list.
     session.feed(R"({"id":41,"result":{"targetInfos":[]}})" + QByteArray(1, '\0'));
     QCOMPARE(session.state(), State::Listing);
-    QCOMPARE(session.lastId(), 43);
+    QCOMPARE(session.lastCommandId(), 43);
 }
 
 void TestDevToolsSession::laterWindowCascadesFromTheFirst_data() {
