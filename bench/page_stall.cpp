@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the event loop stalls while "Hilfe" brings up the first page of a run: the
 // help file written, the browser started, the page waited for, the idle profiles swept.

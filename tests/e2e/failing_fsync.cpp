@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the program under test with LD_PRELOAD: a disk that takes its time over the
 // help page and then fails it. The first fsync() of a file whose name holds "hilfe.htm"

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Faults from outside the program, one row each, against the real program under Xvfb
 # with a throwaway home: a full disk, links where the program writes or deletes, a

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows pages from a real process, without the calculator around it, one after the other
 // as the program does, each asked for once the one before has come out; prints how long

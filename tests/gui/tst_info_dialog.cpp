@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse events go through the window system, so modal blocking applies to them.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -439,8 +440,8 @@ void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
     }
     // The other texts stay plain labels that do nothing.
     for (const char* name : {"Label2_0", "Label3", "ver"}) {
-        QAccessibleInterface* label =
-            QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(name));
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(
+            window->findChild<QLabel*>(QLatin1StringView(name)));
         QCOMPARE(label->role(), QAccessible::StaticText);
     }
 }

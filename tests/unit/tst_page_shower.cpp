@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/devtools_session.h"
 #include "browser/page_shower.h"
@@ -112,10 +113,13 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             (void)!::read(reruns, &info, sizeof info);
             if (mode == "rerun-ends")
                 return 0;
-            send({{"method", "Target.targetCreated"},
-                  {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T2"},
-                                                                    {"type", "page"},
-                                                                    {"url", "about:blank"}}}}}});
+            send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+                  {QStringLiteral("params"),
+                   QJsonObject{
+                       {QStringLiteral("targetInfo"),
+                        QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T2")},
+                                    {QStringLiteral("type"), QStringLiteral("page")},
+                                    {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
         }
         if (!(fds[0].revents & (POLLIN | POLLHUP)))
             continue;
@@ -132,18 +136,23 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             note("FAKE_METHODS", method.toUtf8());
             if (method == u"Target.setDiscoverTargets" &&
                 command.value(u"params").toObject().value(u"discover").toBool()) {
-                send({{"id", id}, {"result", QJsonObject()}});
-                send(
-                    {{"method", "Target.targetCreated"},
-                     {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T1"},
-                                                                       {"type", "page"},
-                                                                       {"url", "about:blank"}}}}}});
+                send({{QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonObject()}});
+                send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+                      {QStringLiteral("params"),
+                       QJsonObject{{QStringLiteral("targetInfo"),
+                                    QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T1")},
+                                                {QStringLiteral("type"), QStringLiteral("page")},
+                                                {QStringLiteral("url"),
+                                                 QStringLiteral("about:blank")}}}}}});
             } else if (method == u"Target.getTargets") {
-                send({{"id", id},
-                      {"result", QJsonObject{{"targetInfos", QJsonArray{QJsonObject{
-                                                                 {"targetId", "T1"},
-                                                                 {"type", "page"},
-                                                                 {"url", "file:///s.htm"}}}}}}});
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("result"),
+                       QJsonObject{
+                           {QStringLiteral("targetInfos"),
+                            QJsonArray{QJsonObject{
+                                {QStringLiteral("targetId"), QStringLiteral("T1")},
+                                {QStringLiteral("type"), QStringLiteral("page")},
+                                {QStringLiteral("url"), QStringLiteral("file:///s.htm")}}}}}}});
             } else if (method == u"Target.attachToTarget" && mode == "garble-after") {
                 garble();
                 stay();
@@ -152,18 +161,22 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
                     ::close(fd);
                 stay();
             } else if (method == u"Target.attachToTarget") {
-                send({{"id", id}, {"result", QJsonObject{{"sessionId", "S1"}}}});
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("result"),
+                       QJsonObject{{QStringLiteral("sessionId"), QStringLiteral("S1")}}}});
             } else if (method == u"Runtime.evaluate") {
-                send({{"id", id},
-                      {"sessionId", "S1"},
-                      {"result",
-                       QJsonObject{{"result",
-                                    QJsonObject{{"type", "object"},
-                                                {"value", QJsonArray{mode == "loading" ? "loading"
-                                                                                       : "complete",
-                                                                     "file:///s.htm"}}}}}}});
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("sessionId"), QStringLiteral("S1")},
+                      {QStringLiteral("result"),
+                       QJsonObject{
+                           {QStringLiteral("result"),
+                            QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                                        {QStringLiteral("value"),
+                                         QJsonArray{mode == "loading" ? QStringLiteral("loading")
+                                                                      : QStringLiteral("complete"),
+                                                    QStringLiteral("file:///s.htm")}}}}}}});
             } else {
-                send({{"id", id}, {"result", QJsonObject()}});
+                send({{QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonObject()}});
             }
         }
     }
@@ -266,9 +279,10 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
         };
     } else {
         qputenv("FAKE_OPENER", openerMode.toUtf8());
-        const QString program = openerMode == u"missing"        ? QString()
-                                : openerMode == u"cannot start" ? dir->filePath("no-such")
-                                                                : self;
+        const QString program = openerMode == u"missing" ? QString()
+                                : openerMode == u"cannot start"
+                                    ? dir->filePath(QStringLiteral("no-such"))
+                                    : self;
         s.findBrowser = [program] { return BrowserChoice{BrowserChoice::Way::Desktop, program}; };
     }
     s.profiles = QFile::encodeName(dir->filePath(QStringLiteral("profiles")));
