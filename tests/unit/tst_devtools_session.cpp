@@ -252,9 +252,8 @@ void TestDevToolsSession::waitEnds() {
 void TestDevToolsSession::messagesSplitAcrossReads() {
     DevToolsSession session;
     session.start();
-    const QByteArray created =
-        R"({"method":"Target.targetCreated","params":{"targetInfo":)"
-        R"({"targetId":"T1","type":"page","url":"file:///h.htm"}}})";
+    const QByteArray created = R"({"method":"Target.targetCreated","params":{"targetInfo":)"
+                               R"({"targetId":"T1","type":"page","url":"file:///h.htm"}}})";
     const QByteArray bytes = R"({"id":1,"result":{}})" + QByteArray(1, '\0') + created + '\0';
     QByteArray out;
     for (char c : bytes)

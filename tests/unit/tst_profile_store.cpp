@@ -25,6 +25,8 @@ int stoppedNote = -1;
 
 } // namespace
 
+// glibc names the parameters with reserved identifiers.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int unlinkat(int dirFd, const char* path, int flags) noexcept {
     if (stopAtUnlink > 0 && --stopAtUnlink == 0) {
         const char byte = 0;
