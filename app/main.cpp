@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop_platform.h"
 #include "app/qt_texts.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -97,7 +99,10 @@ private:
 
 // What the application is on the desktop, and in German.
 void presentApplication(QApplication& app) {
-    installGermanQtTexts(app);
+    // Without Debian's qt6-translations-l10n Qt's own texts stay English; the program
+    // works all the same.
+    if (!installGermanQtTexts(app))
+        qWarning("Qt's German texts (qtbase_de, qt6-translations-l10n) cannot be loaded.");
     QApplication::setApplicationName(QString::fromLatin1(programFileName));
     // Compiled in as XPM: no file to find and no image plugin to load at start-up.
     QApplication::setWindowIcon(QPixmap(brutto_netto_rechner_xpm));
@@ -120,24 +125,23 @@ PageShower::Settings pageSettings(const QByteArrayList& userEnvironment) {
 }
 
 // The calculator, the help page and the browser windows, wired together: the windows
-// ask for pages and help, the page shower shows them, and here a failure ends the
-// program with its box.
+// ask for pages and help, the help shower and the page shower serve them, and here a
+// failure ends the program with its box.
 class Program : public QObject {
     Q_OBJECT
 public:
     explicit Program(const QByteArrayList& userEnvironment)
-        : pages(pageSettings(userEnvironment)), window(makeCalculator()) {
+        : pages(pageSettings(userEnvironment)), help(std::bind_front(&PageShower::show, &pages)),
+          window(makeCalculator()) {
         connect(window.get(), &CalculatorWindow::helpRequested, &help, &HelpShower::show);
+        connect(&help, &HelpShower::finished, this, &Program::helpCameOut);
         connect(window.get(), &CalculatorWindow::pageRequested, this, &Program::showPage);
-        connect(&help, &HelpShower::pageRequested, this, &Program::showPage);
-        connect(&help, &HelpShower::failed, this,
-                [](const QString& reason) { fatalError(FatalError::FileAccess, reason); });
         connect(window.get(), &CalculatorWindow::copyFailed, this,
                 [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
         // Once the program has ended for the user (by OK, "Kopieren", the close shortcut
         // or an error; after "Kopieren" the process lives on as the clipboard's owner), a
         // page still loading is the browser's alone.
-        connect(&ProgramEnd::instance(), &ProgramEnd::ended, &pages, &PageShower::letGo);
+        connect(&ProgramEnd::instance(), &ProgramEnd::endedForUser, &pages, &PageShower::letGo);
         window->prepare();
     }
 
@@ -159,14 +163,27 @@ private:
     }
 
     void showPage(const QString& target, PageWindow kind) {
-        pages.show(target, kind, [this](const PageOutcome& outcome) { pageCameOut(outcome); });
+        connect(pages.show(target, kind), &PageReply::finished, this,
+                [this](const PageOutcome& outcome) {
+                    cameOut(outcome ? Result<>() : Failure{outcome.reason()},
+                            FatalError::BrowserStart);
+                });
     }
 
-    // Every failure to show a page ends the program with its box, the calculator's window
-    // included; once the program has ended, nobody is told any more.
-    void pageCameOut(const PageOutcome& outcome) {
-        if (!outcome && !ProgramEnd::instance().hasEnded())
-            fatalError(FatalError::BrowserStart, outcome.reason());
+    void helpCameOut(HelpFailure failure, const QString& reason) {
+        cameOut(failure == HelpFailure::None ? Result<>() : Failure{reason},
+                failure == HelpFailure::File ? FatalError::FileAccess : FatalError::BrowserStart);
+    }
+
+    // Every failure to write the help page or to show a page ends the program with its
+    // box (`error`), the calculator's window included. Once the program has ended for the
+    // user, whatever comes later is dropped, a failure too: nothing is shown after their
+    // last step, and nothing ends the process that may hold the clipboard.
+    void cameOut(const Result<>& outcome, FatalError error) {
+        if (ProgramEnd::instance().hasEndedForUser())
+            return;
+        if (!outcome)
+            fatalError(error, outcome.reason());
         if (std::exchange(calculatorAfterPage, false))
             window->show();
     }

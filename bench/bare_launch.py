@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The references for the page benchmark: a browser started with a fresh profile on an
 application window for URL, timed from the start to the page's load event; prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The CPU milliseconds the browser processes on profiles under $1 have used so far, those
 # they have reaped included. On a shared machine this moves less with the load than the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Milliseconds the calculator window takes for a long amount: a paste into the empty
 // net field, one more digit typed at its end, and the repaint that follows each, on

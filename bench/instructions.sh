@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Counts the instructions each program executes from exec until its window has been
 # mapped and painted (callgrind), for the calculator and the minimal Qt window, and for

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints, as one line, the milliseconds from exec until its first
 // top-level window is mapped on the X server, and the process's peak resident memory

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Page benchmark: how long the help page takes to show as the first, second and third
 # page of a run, against two launches of the same browser on a fresh profile, to their

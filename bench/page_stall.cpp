@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the event loop stalls while "Hilfe" brings up the first page of a run: the
 // help file written, the browser started, the page waited for, the idle profiles swept.
@@ -127,26 +128,21 @@ int main(int argc, char* argv[]) {
         qint64 startMs = -1;
         QElapsedTimer call;
         PageShower pages(pageSettingsFromEnvironment());
-        HelpShower help;
-        QObject::connect(&help, &HelpShower::pageRequested, &pages,
-                         [&](const QString& target, PageWindow window) {
-                             helpMs = call.elapsed();
-                             phase = "browser start";
-                             pages.show(target, window, [&](const PageOutcome& outcome) {
-                                 if (!outcome)
-                                     std::fprintf(stderr, "page failed: %s\n",
-                                                  qPrintable(outcome.reason()));
-                                 phase = "after the page";
-                                 done = true;
-                             });
-                             startMs = call.elapsed() - helpMs;
-                             if (!done)
-                                 phase = "page loading";
-                         });
-        QObject::connect(&help, &HelpShower::failed, &pages, [&](const QString& reason) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
-            done = true;
+        HelpShower help([&](const QString& target, PageWindow window) {
+            helpMs = call.elapsed();
+            phase = "browser start";
+            PageReply* reply = pages.show(target, window);
+            startMs = call.elapsed() - helpMs;
+            phase = "page loading";
+            return reply;
         });
+        QObject::connect(&help, &HelpShower::finished, &pages,
+                         [&](HelpFailure failure, const QString& reason) {
+                             if (failure != HelpFailure::None)
+                                 std::fprintf(stderr, "%s\n", qPrintable(reason));
+                             phase = "after the page";
+                             done = true;
+                         });
         QTimer::singleShot(20, &pages, [&] {
             phase = "help file and browser start";
             call.start();

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nanoseconds per rule run for a typical amount, a 30-digit, a 1,000-digit and a
 // 40,000-digit amount under German settings, and what a rule's parts cost on them:

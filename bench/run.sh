@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Interleaved start-up runs of the calculator and of a minimal Qt window under a
 # private Xvfb: median milliseconds from exec to window mapped, median peak RSS,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/browser_process.h"
 
@@ -225,6 +226,15 @@ Result<> BrowserPipe::start(const QString& program, const QByteArrayList& args,
             return lifted;
     }
 
+    // Our ends never block the event loop on a browser that stops reading or writing. Set
+    // before the start, since a browser that is running must not be left behind by a
+    // failure here; the flag is shared with the browser's fds 5 and 6, which it never
+    // touches.
+    for (const Fd* ours : {&commands.write, &replies.read}) {
+        if (::fcntl(ours->get(), F_SETFL, O_NONBLOCK) != 0)
+            return pipeFailure();
+    }
+
     SpawnSetup setup(program, args, environment);
     const int childFds[4] = {commands.read.get(), replies.write.get(), commands.write.get(),
                              replies.read.get()};
@@ -238,9 +248,6 @@ Result<> BrowserPipe::start(const QString& program, const QByteArrayList& args,
     replies.write.close();
     if (!started)
         return Failure{started.reason()};
-    // Shared with the browser's fds 5 and 6, which it never touches.
-    ::fcntl(commands.write.get(), F_SETFL, O_NONBLOCK);
-    ::fcntl(replies.read.get(), F_SETFL, O_NONBLOCK);
     toBrowser = std::move(commands.write);
     fromBrowser = std::move(replies.read);
     middle = *started;
@@ -303,7 +310,7 @@ std::optional<QByteArray> BrowserPipe::read() {
     }
 }
 
-bool BrowserPipe::ended() const {
+bool BrowserPipe::hungUp() const {
     if (!fromBrowser.isOpen())
         return true;
     pollfd fd{fromBrowser.get(), POLLIN, 0};

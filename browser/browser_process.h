@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -49,8 +50,9 @@ public:
     // Writes all of `bytes`, and says whether it could: a browser that is gone or does not
     // read is all there is to tell. Never raises SIGPIPE.
     bool write(const QByteArray& bytes);
-    // True once the browser and all its helpers have let go of the pipe: it has ended.
-    bool ended() const;
+    // True once the browser and all its helpers have let go of the pipe (hung up): it has
+    // ended.
+    bool hungUp() const;
     // Ends the browser and its helpers at once. Only for one that never showed a page of
     // its own or stopped making sense: it has nothing of the user's.
     void endBrowser();

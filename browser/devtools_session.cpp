@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/devtools_session.h"
 
@@ -11,21 +12,22 @@ bool isBlank(const QString& url) {
 } // namespace
 
 DevToolsSession::DevToolsSession(const QUrl& url, PageWindow window, const Placement& placement,
-                                 const QStringList& appTargets, int lastId)
-    : progress(State::Listing), lastCommandId(lastId), later(true), url(url), window(window),
-      placement(placement), appTargets(appTargets) {}
+                                 const QStringList& appTargets, int lastCommandId)
+    : currentState(State::Listing), lastSentCommandId(lastCommandId), later(true), url(url),
+      window(window), placement(placement), appTargets(appTargets) {}
 
 QByteArray DevToolsSession::start() {
-    QByteArray out = command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", true}});
+    QByteArray out =
+        command(QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), true}});
     if (later) {
         // Asked first, so that its answer is there when the window is opened.
         if (placement.first.isNull() && !placement.firstTarget.isEmpty()) {
             out += command(QStringLiteral("Browser.getWindowForTarget"),
-                           {{"targetId", placement.firstTarget}});
-            awaited.first = lastCommandId;
+                           {{QStringLiteral("targetId"), placement.firstTarget}});
+            awaited.first = lastSentCommandId;
         }
         out += command(QStringLiteral("Target.getTargets"));
-        awaited.list = lastCommandId;
+        awaited.list = lastSentCommandId;
     }
     return out;
 }
@@ -41,25 +43,27 @@ QByteArray DevToolsSession::feed(const QByteArray& chunk) {
             out += handle(doc.object());
     }
     if (!isOver() && buffer.size() > maxMessage)
-        progress = State::Broken;
+        currentState = State::Broken;
     return out;
 }
 
 void DevToolsSession::browserEnded() {
     if (!isOver())
-        progress = State::BrowserEnded;
+        currentState = State::BrowserEnded;
 }
 
 void DevToolsSession::deadlinePassed() {
     if (!isOver())
-        progress = sawPage() ? State::TimedOut : State::NoWindow;
+        currentState = sawPage() ? State::TimedOut : State::NoWindow;
 }
 
 QByteArray DevToolsSession::finish() {
     QByteArray out;
-    if (!sessionId.isEmpty() && progress != State::Closed)
-        out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", sessionId}});
-    out += command(QStringLiteral("Target.setDiscoverTargets"), {{"discover", false}});
+    if (!sessionId.isEmpty() && currentState != State::Closed)
+        out += command(QStringLiteral("Target.detachFromTarget"),
+                       {{QStringLiteral("sessionId"), sessionId}});
+    out +=
+        command(QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), false}});
     return out;
 }
 
@@ -79,21 +83,21 @@ QByteArray DevToolsSession::handleEvent(const QString& method, const QJsonObject
         const QString id = info.value(u"targetId").toString();
         if (info.value(u"type").toString() != u"page" || id.isEmpty())
             return {};
-        if (progress == State::Discovering)
+        if (currentState == State::Discovering)
             return attach(id);
         // Only a window that was not there when we asked for ours can be ours.
-        if (progress == State::Opening && !known.contains(id))
+        if (currentState == State::Opening && !known.contains(id))
             return attach(id);
         return {};
     }
     if (method == u"Target.targetDestroyed" || method == u"Target.targetCrashed") {
-        if (!pageTarget.isEmpty() && params.value(u"targetId").toString() == pageTarget)
-            progress = State::Closed;
+        if (!pageTargetId.isEmpty() && params.value(u"targetId").toString() == pageTargetId)
+            currentState = State::Closed;
         return {};
     }
     if (method == u"Target.detachedFromTarget") {
         if (!sessionId.isEmpty() && params.value(u"sessionId").toString() == sessionId)
-            progress = State::Closed;
+            currentState = State::Closed;
         return {};
     }
     if (ours && method == u"Page.frameNavigated") {
@@ -103,7 +107,7 @@ QByteArray DevToolsSession::handleEvent(const QString& method, const QJsonObject
         return {};
     }
     if (ours && method == u"Page.loadEventFired" && navigated)
-        progress = State::Loaded;
+        currentState = State::Loaded;
     return {};
 }
 
@@ -117,11 +121,11 @@ QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
             placement.first = first;
         return {};
     }
-    if (id == awaited.list && progress == State::Listing)
+    if (id == awaited.list && currentState == State::Listing)
         return openWindow(result.value(u"targetInfos").toArray());
-    if (id == awaited.parentAttach && progress == State::Opening)
+    if (id == awaited.parentAttach && currentState == State::Opening)
         return openedPopup(result);
-    if (id == awaited.popup && progress == State::Opening) {
+    if (id == awaited.popup && currentState == State::Opening) {
         // A blocked popup gives null.
         const QJsonObject opened = result.value(u"result").toObject();
         if (opened.value(u"type").toString() != u"object" ||
@@ -136,18 +140,20 @@ QByteArray DevToolsSession::handleReply(int id, const QJsonObject& result) {
         if (windowId < 0)
             return {};
         const QPoint position = placement.first.topLeft() + placement.step;
-        return command(QStringLiteral("Browser.setWindowBounds"),
-                       {{"windowId", windowId},
-                        {"bounds", QJsonObject{{"left", position.x()}, {"top", position.y()}}}});
+        return command(
+            QStringLiteral("Browser.setWindowBounds"),
+            {{QStringLiteral("windowId"), windowId},
+             {QStringLiteral("bounds"), QJsonObject{{QStringLiteral("left"), position.x()},
+                                                    {QStringLiteral("top"), position.y()}}}});
     }
-    if (id == awaited.probe && progress == State::Loading) {
+    if (id == awaited.probe && currentState == State::Loading) {
         const QJsonArray value = result.value(u"result").toObject().value(u"value").toArray();
         if (isBlank(value.at(1).toString()))
             return {};
         // Past the initial blank document, so the next load event is the page's own.
         navigated = true;
         if (value.at(0).toString() == u"complete")
-            progress = State::Loaded;
+            currentState = State::Loaded;
     }
     return {};
 }
@@ -163,13 +169,15 @@ QByteArray DevToolsSession::openedPopup(const QJsonObject& result) {
     QString features = QStringLiteral("popup");
     if (const QSize size = windowSize(); !size.isEmpty())
         features += QStringLiteral(",width=%1,height=%2").arg(size.width()).arg(size.height());
-    QByteArray out = command(
-        QStringLiteral("Runtime.evaluate"),
-        {{"expression", QStringLiteral("window.open('about:blank', '_blank', '%1')").arg(features)},
-         {"userGesture", true}},
-        parentSessionId);
-    awaited.popup = lastCommandId;
-    out += command(QStringLiteral("Target.detachFromTarget"), {{"sessionId", parentSessionId}});
+    QByteArray out =
+        command(QStringLiteral("Runtime.evaluate"),
+                {{QStringLiteral("expression"),
+                  QStringLiteral("window.open('about:blank', '_blank', '%1')").arg(features)},
+                 {QStringLiteral("userGesture"), true}},
+                parentSessionId);
+    awaited.popup = lastSentCommandId;
+    out += command(QStringLiteral("Target.detachFromTarget"),
+                   {{QStringLiteral("sessionId"), parentSessionId}});
     return out;
 }
 
@@ -177,23 +185,26 @@ QByteArray DevToolsSession::attached(const QJsonObject& result) {
     sessionId = result.value(u"sessionId").toString();
     if (sessionId.isEmpty()) {
         // The page went away before we got hold of it; wait for the next one.
-        pageTarget.clear();
-        progress = later ? State::Opening : State::Discovering;
+        pageTargetId.clear();
+        currentState = later ? State::Opening : State::Discovering;
         return {};
     }
-    progress = State::Loading;
+    currentState = State::Loading;
     QByteArray out = inPage(QStringLiteral("Page.enable"));
     if (later && window == PageWindow::Plain && !rerun)
-        out += inPage(QStringLiteral("Page.navigate"), {{"url", url.toString(QUrl::FullyEncoded)}});
+        out += inPage(QStringLiteral("Page.navigate"),
+                      {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}});
     // Asked after Page.enable, so a load that finished before it is seen here and one
     // that finishes after it sends its event.
-    out +=
-        inPage(QStringLiteral("Runtime.evaluate"),
-               {{"expression", "[document.readyState, location.href]"}, {"returnByValue", true}});
-    awaited.probe = lastCommandId;
+    out += inPage(
+        QStringLiteral("Runtime.evaluate"),
+        {{QStringLiteral("expression"), QStringLiteral("[document.readyState, location.href]")},
+         {QStringLiteral("returnByValue"), true}});
+    awaited.probe = lastSentCommandId;
     if (later) {
-        out += command(QStringLiteral("Browser.getWindowForTarget"), {{"targetId", pageTarget}});
-        awaited.window = lastCommandId;
+        out += command(QStringLiteral("Browser.getWindowForTarget"),
+                       {{QStringLiteral("targetId"), pageTargetId}});
+        awaited.window = lastSentCommandId;
     }
     return out;
 }
@@ -206,9 +217,10 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
         if (info.value(u"type").toString() == u"page")
             pages.insert(info.value(u"targetId").toString());
     }
-    progress = State::Opening;
+    currentState = State::Opening;
     if (window == PageWindow::WithBars) {
-        QJsonObject params{{"url", url.toString(QUrl::FullyEncoded)}, {"newWindow", true}};
+        QJsonObject params{{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)},
+                           {QStringLiteral("newWindow"), true}};
         if (const QSize size = windowSize(); !size.isEmpty()) {
             params.insert(u"width", size.width());
             params.insert(u"height", size.height());
@@ -217,9 +229,10 @@ QByteArray DevToolsSession::openWindow(const QJsonArray& targets) {
     }
     for (auto it = appTargets.crbegin(); it != appTargets.crend(); ++it) {
         if (pages.contains(*it)) {
-            QByteArray out = command(QStringLiteral("Target.attachToTarget"),
-                                     {{"targetId", *it}, {"flatten", true}});
-            awaited.parentAttach = lastCommandId;
+            QByteArray out =
+                command(QStringLiteral("Target.attachToTarget"),
+                        {{QStringLiteral("targetId"), *it}, {QStringLiteral("flatten"), true}});
+            awaited.parentAttach = lastSentCommandId;
             return out;
         }
     }
@@ -235,18 +248,20 @@ QSize DevToolsSession::windowSize() const {
 }
 
 QByteArray DevToolsSession::attach(const QString& targetId) {
-    pageTarget = targetId;
+    pageTargetId = targetId;
     known.insert(targetId);
-    progress = State::Attaching;
-    QByteArray out = command(QStringLiteral("Target.attachToTarget"),
-                             {{"targetId", pageTarget}, {"flatten", true}});
-    awaited.attach = lastCommandId;
+    currentState = State::Attaching;
+    QByteArray out =
+        command(QStringLiteral("Target.attachToTarget"),
+                {{QStringLiteral("targetId"), pageTargetId}, {QStringLiteral("flatten"), true}});
+    awaited.attach = lastSentCommandId;
     return out;
 }
 
 QByteArray DevToolsSession::command(const QString& method, const QJsonObject& params,
                                     const QString& session) {
-    QJsonObject message{{"id", ++lastCommandId}, {"method", method}};
+    QJsonObject message{{QStringLiteral("id"), ++lastSentCommandId},
+                        {QStringLiteral("method"), method}};
     if (!params.isEmpty())
         message.insert(u"params", params);
     if (!session.isEmpty())

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -66,11 +67,11 @@ public:
         QRect first;         // the first window's content; null while unknown
     };
     // A later page, `url` in a new window of the running browser, placed by `placement`.
-    // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastId` is
+    // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastCommandId` is
     // the last command id used on this pipe so far, so that late replies to an earlier
     // conversation are never taken for this one's.
     DevToolsSession(const QUrl& url, PageWindow window, const Placement& placement,
-                    const QStringList& appTargets, int lastId);
+                    const QStringList& appTargets, int lastCommandId);
 
     // The first commands, to send right after the start.
     QByteArray start();
@@ -84,17 +85,17 @@ public:
     void browserEnded();
     void deadlinePassed();
 
-    State state() const { return progress; }
-    bool isOver() const { return progress >= State::Loaded; }
+    State state() const { return currentState; }
+    bool isOver() const { return currentState >= State::Loaded; }
     // Whether the page is there for the user once it is over: loaded, or its window open.
     bool pageIsUp() const {
-        return progress == State::Loaded || progress == State::Closed ||
-               progress == State::TimedOut;
+        return currentState == State::Loaded || currentState == State::Closed ||
+               currentState == State::TimedOut;
     }
     // True once our page's target has turned up, i.e. the window is there.
-    bool sawPage() const { return !pageTarget.isEmpty(); }
-    QString targetId() const { return pageTarget; }
-    int lastId() const { return lastCommandId; }
+    bool sawPage() const { return !pageTargetId.isEmpty(); }
+    QString pageTarget() const { return pageTargetId; }
+    int lastCommandId() const { return lastSentCommandId; }
     // The first window's content as the browser told it, null if unknown.
     QRect firstWindow() const { return placement.first; }
     // Set once, when the caller must run the browser again with the address as an
@@ -121,9 +122,9 @@ private:
         return command(method, params, sessionId);
     }
 
-    State progress = State::Discovering;
+    State currentState = State::Discovering;
     QByteArray buffer;
-    int lastCommandId = 0;
+    int lastSentCommandId = 0;
     // The ids of the commands whose replies move the conversation on; -1 until sent.
     struct AwaitedReplies {
         int attach = -1;       // to our page
@@ -134,7 +135,7 @@ private:
         int window = -1;       // the browser window of our page
         int first = -1;        // the browser window of the first page
     } awaited;
-    QString pageTarget;
+    QString pageTargetId;
     QString sessionId;
     QString parentSessionId;
     bool navigated = false;

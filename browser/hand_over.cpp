@@ -1,17 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/hand_over.h"
 
 #include "browser/browser_arguments.h"
 #include "browser/browser_process.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QUrl>
 
 #include <cerrno>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -26,7 +26,7 @@ Result<> startOpener(const QString& program, const QByteArrayList& args,
     // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage
     // (fixed in 2.37), so a C++ program cannot link it.
     opener->pid = *pid;
-    opener->ended = Fd(int(::syscall(SYS_pidfd_open, *pid, 0)));
+    opener->pidfd = Fd(int(::syscall(SYS_pidfd_open, *pid, 0)));
     return {};
 }
 
@@ -72,6 +72,8 @@ namespace {
 
 // Without a pidfd nothing wakes us when the opener ends, so we ask this often.
 constexpr std::chrono::milliseconds askAgain{50};
+// The same for an opener nobody waits for any more: only a zombie waits on this.
+constexpr std::chrono::milliseconds reapAgain{1000};
 
 } // namespace
 
@@ -83,8 +85,8 @@ OpenerWait::OpenerWait(OpenerProcess opener, std::chrono::milliseconds deadline,
         reapWhenEnded();
         tell(std::optional<int>());
     });
-    if (this->opener.ended.isOpen()) {
-        endNotifier = new QSocketNotifier(this->opener.ended.get(), QSocketNotifier::Read, this);
+    if (this->opener.pidfd.isOpen()) {
+        endNotifier = new QSocketNotifier(this->opener.pidfd.get(), QSocketNotifier::Read, this);
         connect(endNotifier, &QSocketNotifier::activated, this, &OpenerWait::check);
     } else {
         connect(&poll, &QTimer::timeout, this, &OpenerWait::check);
@@ -99,21 +101,45 @@ OpenerWait::~OpenerWait() {
 
 void OpenerWait::reapWhenEnded() {
     delete endNotifier.data();
+    if (opener.pid > 0)
+        OpenerReaper::reapWhenEnded(std::exchange(opener, {}));
+}
+
+void OpenerReaper::reapWhenEnded(OpenerProcess opener) {
+    // Without the application (its very end) nothing would wake the reaper: the opener
+    // stays a zombie until we end, which harms nothing else.
+    if (QCoreApplication::instance())
+        new OpenerReaper(std::move(opener));
+}
+
+OpenerReaper::OpenerReaper(OpenerProcess opener)
+    : QObject(QCoreApplication::instance()), opener(std::move(opener)) {
+    if (this->opener.pidfd.isOpen()) {
+        endNotifier = new QSocketNotifier(this->opener.pidfd.get(), QSocketNotifier::Read, this);
+        connect(endNotifier, &QSocketNotifier::activated, this, &OpenerReaper::check);
+    } else {
+        connect(&poll, &QTimer::timeout, this, &OpenerReaper::check);
+        poll.start(reapAgain);
+    }
+    // It may have ended before we watch.
+    check();
+}
+
+void OpenerReaper::check() {
     if (opener.pid <= 0)
         return;
-    // A desktop without an opener of its own has xdg-open run the browser itself, which
-    // then lives as long as the browser: it must not linger as our zombie afterwards. A
-    // thread that does nothing but wait for it needs neither this wait nor the event loop.
-    const int pid = std::exchange(opener, {}).pid;
-    try {
-        std::thread([pid] {
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error& error) {
-        // Out of threads: it stays a zombie until we end, which harms nothing else.
-        qWarning("The opener %d is left unreaped: %s", pid, error.what());
+    // The pidfd is closed once the opener has been reaped, and must not be watched then.
+    if (endNotifier)
+        endNotifier->setEnabled(false);
+    if (const Result<std::optional<int>> status = openerStatus(&opener); status && !*status) {
+        if (endNotifier)
+            endNotifier->setEnabled(true);
+        return;
     }
+    // Reaped, or it cannot be asked after any more: either way there is nothing to wait for.
+    delete std::exchange(endNotifier, nullptr);
+    poll.stop();
+    deleteLater();
 }
 
 void OpenerWait::check() {
@@ -142,7 +168,7 @@ void HandOver::start(const BrowserChoice& choice, const QUrl& url,
     const QByteArrayList args = handOverArguments(choice.way, url);
     if (choice.way == BrowserChoice::Way::NewWindow) {
         const Result<> started = runDetached(choice.program, args, environment);
-        report(started ? PageOutcome(PageShown::HandedOver)
+        report(started ? PageOutcome(PageHandled::HandedOver)
                        : PageOutcome(cannotStart(choice.program, started.reason())));
         return;
     }
@@ -170,7 +196,7 @@ void HandOver::start(const BrowserChoice& choice, const QUrl& url,
                     !status   ? Failure{QStringLiteral("xdg-open: %1").arg(status.reason())}
                     : *status ? handOverResult(**status)
                               : Result<>();
-                report(handedOver ? PageOutcome(PageShown::HandedOver)
+                report(handedOver ? PageOutcome(PageHandled::HandedOver)
                                   : PageOutcome(Failure{noBrowser + handedOver.reason()}));
             });
 }

@@ -1,9 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "browser/browser_finder.h"
-#include "browser/page_outcome.h"
 #include "common/fd.h"
+#include "common/page_reply.h"
 #include "common/result.h"
 
 #include <QByteArrayList>
@@ -24,11 +25,11 @@ class QUrl;
 
 // The desktop's opener, started as our child so that its exit status can be read, with a
 // pidfd that becomes readable once it has ended. Where the kernel gives no pidfd (before
-// Linux 5.3, or a seccomp filter refusing pidfd_open) `ended` stays closed, and only
+// Linux 5.3, or a seccomp filter refusing pidfd_open) `pidfd` stays closed, and only
 // asking (openerStatus) tells whether it has ended.
 struct OpenerProcess {
     int pid = 0;
-    Fd ended{};
+    Fd pidfd{};
 };
 
 // Starts `program` with `args` and `environment` like the browser (its own session, stdin
@@ -37,7 +38,7 @@ struct OpenerProcess {
 Result<> startOpener(const QString& program, const QByteArrayList& args,
                      const QByteArrayList& environment, OpenerProcess* opener);
 
-// Its wait status once it has ended, which reaps it and closes `ended`; nothing while it
+// Its wait status once it has ended, which reaps it and closes `pidfd`; nothing while it
 // runs; the reason when it cannot be asked after. Never waits.
 Result<std::optional<int>> openerStatus(OpenerProcess* opener);
 
@@ -47,7 +48,7 @@ Result<> handOverResult(int openerWaitStatus);
 
 // Waits on the event loop until the opener has ended, at most `deadline`, and tells its
 // status once. One still running then, or when this wait goes, is left running and reaped
-// whenever it ends.
+// whenever it ends (OpenerReaper).
 class OpenerWait : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +70,26 @@ private:
     QTimer poll;
     QTimer deadlineTimer;
     bool toldAlready = false;
+};
+
+// Reaps an opener left running once it ends, on the event loop: woken by its pidfd, or
+// asking now and then where there is none. Goes by itself once the opener is reaped. A
+// desktop without an opener of its own has xdg-open run the browser itself, which then
+// lives as long as the browser: it must not linger as our zombie afterwards.
+class OpenerReaper : public QObject {
+    Q_OBJECT
+public:
+    // A child of the application, so that it outlives the wait that made it.
+    static void reapWhenEnded(OpenerProcess opener);
+
+private:
+    explicit OpenerReaper(OpenerProcess opener);
+    void check();
+
+    // Before the notifier: the notifier must let go of the descriptor before it closes.
+    OpenerProcess opener;
+    QSocketNotifier* endNotifier = nullptr;
+    QTimer poll;
 };
 
 // One page handed over to the program of a NewWindow or Desktop choice. Reports once,

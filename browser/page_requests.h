@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "browser/page_outcome.h"
+#include "common/page_reply.h"
 #include "common/page_window.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,8 +21,8 @@ public:
     struct Request {
         QString target;
         PageWindow window = PageWindow::Plain;
-        // Told how the page came out.
-        std::function<void(const PageOutcome&)> done;
+        // Told how the page came out; gone when nobody waits for it any more.
+        QPointer<PageReply> reply;
     };
     // Begins serving `request`; the server calls finished() when it is done, right away
     // or later from the event loop.
@@ -33,8 +35,8 @@ public:
     void request(Request request);
     // The request being served is done: the next one waiting is served.
     void finished();
-    // Those not yet begun are dropped: nobody is told about them.
-    void dropWaiting() { waiting.clear(); }
+    // Those not yet begun are dropped, their replies with them: nobody is told about them.
+    void dropWaiting();
 
 private:
     void serveWaiting();

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/page_shower.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <algorithm>
 #include <unistd.h>
@@ -35,66 +37,73 @@ PageShower::~PageShower() {
     // so letting go of ours never ends it.
     (void)browserStarted();
     browser.pipe.close();
-    if (sweeper.joinable())
-        sweeper.join();
+    // A removal is never cut off half-way when it can be helped.
+    if (sweeper)
+        sweeper->wait();
 }
 
-void PageShower::show(const QString& target, PageWindow window, Done done) {
+PageReply* PageShower::show(const QString& target, PageWindow window) {
+    auto* reply = new PageReply(this);
     if (!lettingGo)
-        requests.request({target, window, std::move(done)});
+        requests.request({target, window, reply});
+    return reply;
 }
 
 void PageShower::letGo() {
     lettingGo = true;
     requests.dropWaiting();
-    current.done = {};
+    delete current.reply.data();
 }
 
 void PageShower::beginRequest(const PageRequests::Request& request) {
     current = request;
-    const QUrl url = pageUrl(request.target);
-    if (url.isEmpty()) {
+    currentUrl = pageUrl(request.target);
+    if (currentUrl.isEmpty()) {
         finish(Failure{QStringLiteral("Die Seite %1 ist weder ein Dateipfad noch eine "
                                       "http(s)-Adresse.")
                            .arg(request.target)});
         return;
     }
     if (chosenBrowser().way != BrowserChoice::Way::StartedAndDriven) {
-        handOver(url);
+        handOver();
         return;
     }
     // A browser of an earlier page that has ended since is never waited on.
-    if (browser.pipe.isOpen() && browser.pipe.ended())
+    if (browser.pipe.isOpen() && browser.pipe.hungUp())
         forget();
     if (browser.pipe.isOpen() && browser.program == chosenBrowser().program) {
-        showInRunning(url, request.window);
+        showInRunning();
         return;
     }
     if (browser.pipe.isOpen())
         forget();
-    showInFresh(url, request.window);
+    showInFresh();
 }
 
-void PageShower::showInRunning(const QUrl& url, PageWindow window) {
+void PageShower::showInRunning() {
     auto newSession = std::make_unique<DevToolsSession>(
-        url, window,
+        currentUrl, current.window,
         DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
-        browser.appTargets, browser.lastId);
-    const auto rerun = [this, url] {
-        return runDetached(browser.program,
-                           rerunArguments(browser.profile, url, settings.asRoot, settings.xServer),
-                           environment())
+        browser.appTargets, browser.lastCommandId);
+    const auto rerun = [this] {
+        return runDetached(
+                   browser.program,
+                   rerunArguments(browser.profile, currentUrl, settings.asRoot, settings.xServer),
+                   environment())
             .ok();
     };
-    wait(std::move(newSession), rerun, [this, url, window](DevToolsSession::State fate) {
-        if (const std::optional<PageOutcome> outcome = pageOutcome(fate, Start::Running, window))
-            finish(*outcome);
-        else
-            showInFresh(url, window);
-    });
+    wait(std::move(newSession), rerun, &PageShower::runningWaitEnded);
 }
 
-void PageShower::showInFresh(const QUrl& url, PageWindow window) {
+void PageShower::runningWaitEnded(DevToolsSession::State fate) {
+    const std::optional<PageOutcome> outcome = pageOutcome(fate, Start::Running, current.window);
+    if (outcome.has_value())
+        finish(outcome.value());
+    else
+        showInFresh();
+}
+
+void PageShower::showInFresh() {
     // The browser of earlier pages has gone since: nobody waits for the page any more.
     if (lettingGo) {
         finish(Failure{});
@@ -112,8 +121,8 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
 
     const Result<> started = browser.pipe.start(
         browser.program,
-        browserArguments(browser.profile, url, window, settings.asRoot, settings.xServer,
-                         settings.screenSize ? settings.screenSize() : QSize()),
+        browserArguments(browser.profile, currentUrl, current.window, settings.asRoot,
+                         settings.xServer, settings.screenSize ? settings.screenSize() : QSize()),
         environment());
     if (!started) {
         finish(cannotStart(browser.program, started.reason()));
@@ -123,25 +132,31 @@ void PageShower::showInFresh(const QUrl& url, PageWindow window) {
     // ends the wait for its page at once.
     auto* watch = new QSocketNotifier(browser.pipe.startReport(), QSocketNotifier::Read, this);
     startWatch = watch;
-    connect(watch, &QSocketNotifier::activated, this, [this] {
-        if (const Result<> started = browserStarted(); !started && pageWait) {
-            delete pageWait.data();
-            failToStart(started.reason());
-        }
-    });
-    wait(std::make_unique<DevToolsSession>(), {}, [this, window](DevToolsSession::State fate) {
-        // The browser that let go of the pipe may never have run.
-        if (const Result<> started = browserStarted(); !started) {
-            failToStart(started.reason());
-            return;
-        }
-        const PageOutcome shown = *pageOutcome(fate, Start::Fresh, window);
-        // Only now: before the spawn it would delay the page, and this is the moment
-        // the profiles of earlier runs are known to be idle or not.
-        if (shown)
-            sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
-        finish(shown);
-    });
+    connect(watch, &QSocketNotifier::activated, this, &PageShower::freshBrowserReported);
+    wait(std::make_unique<DevToolsSession>(), {}, &PageShower::freshWaitEnded);
+}
+
+void PageShower::freshBrowserReported() {
+    if (const Result<> started = browserStarted(); !started && pageWait) {
+        delete pageWait.data();
+        failToStart(started.reason());
+    }
+}
+
+void PageShower::freshWaitEnded(DevToolsSession::State fate) {
+    // The browser that let go of the pipe may never have run.
+    if (const Result<> started = browserStarted(); !started) {
+        failToStart(started.reason());
+        return;
+    }
+    // A fresh browser is never retried: there is always an outcome.
+    const PageOutcome outcome =
+        pageOutcome(fate, Start::Fresh, current.window).value_or(PageOutcome(Failure{}));
+    // Only now: before the spawn it would delay the page, and this is the moment the
+    // profiles of earlier runs are known to be idle or not.
+    if (outcome)
+        sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
+    finish(outcome);
 }
 
 Result<> PageShower::browserStarted() {
@@ -159,18 +174,15 @@ void PageShower::failToStart(const QString& reason) {
     finish(cannotStart(program, reason));
 }
 
-void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
-                      std::function<void(DevToolsSession::State)> done) {
+void PageShower::wait(std::unique_ptr<DevToolsSession> newSession, PageWait::Rerun rerun,
+                      void (PageShower::*ended)(DevToolsSession::State)) {
     session = std::move(newSession);
-    pageWait = new PageWait(
-        &browser.pipe, session.get(), std::move(rerun),
-        [this, done = std::move(done)](DevToolsSession::State fate) {
-            // Told from within the wait's own handler: it goes once that has returned.
-            pageWait->deleteLater();
-            pageWait = nullptr;
-            done(fate);
-        },
-        this);
+    pageWait = new PageWait(&browser.pipe, session.get(), std::move(rerun), this);
+    connect(pageWait, &PageWait::finished, this, [this, ended](DevToolsSession::State fate) {
+        // The wait goes by itself; the start watch must not find it meanwhile.
+        pageWait = nullptr;
+        (this->*ended)(fate);
+    });
     pageWait->start(settings.deadline);
 }
 
@@ -178,63 +190,62 @@ std::optional<PageOutcome> PageShower::pageOutcome(DevToolsSession::State fate, 
                                                    PageWindow window) {
     if (session->pageIsUp()) {
         remember(window);
-        return PageShown::Loaded;
+        return PageHandled::Loaded;
     }
-    const bool pageShown = session->sawPage();
-    if (fate == DevToolsSession::State::BrowserEnded && start == Start::Running && !pageShown) {
+    const bool sawPage = session->sawPage();
+    if (fate == DevToolsSession::State::BrowserEnded && start == Start::Running && !sawPage) {
         forget();
         return std::nullopt;
     }
-    const bool end = endsBrowser(fate, start, pageShown);
+    const bool end = endsBrowser(fate, start, sawPage);
     if (end)
         browser.pipe.endBrowser();
     const QString program = browser.program;
     forget();
-    return Failure{failureText(fate, pageShown, end).arg(program)};
+    return Failure{failureText(fate, sawPage, end).arg(program)};
 }
 
 // A browser started for this page that failed to show it: one that never showed anything
 // has nothing of the user's, and what is left of one that has ended is of no use. One that
 // shows the user a page keeps its windows even when it stops making sense; the
 // conversation with it just ends. A browser of earlier pages is never ended.
-bool PageShower::endsBrowser(DevToolsSession::State fate, Start start, bool pageShown) {
-    return start == Start::Fresh && (fate != DevToolsSession::State::Broken || !pageShown);
+bool PageShower::endsBrowser(DevToolsSession::State fate, Start start, bool sawPage) {
+    return start == Start::Fresh && (fate != DevToolsSession::State::Broken || !sawPage);
 }
 
 // What the user reads, with %1 for the browser's program.
-QString PageShower::failureText(DevToolsSession::State fate, bool pageShown, bool browserEnded) {
+QString PageShower::failureText(DevToolsSession::State fate, bool sawPage, bool endedByUs) {
     switch (fate) {
     case DevToolsSession::State::BrowserEnded:
-        return pageShown ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite "
-                                          "geladen war.")
-                         : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
-                                          "zeigen konnte.");
+        return sawPage ? QStringLiteral("Der Browser %1 hat sich beendet, bevor die Seite "
+                                        "geladen war.")
+                       : QStringLiteral("Der Browser %1 hat sich beendet, bevor er die Seite "
+                                        "zeigen konnte.");
     case DevToolsSession::State::NoWindow:
-        return browserEnded
-                   ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
-                   : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
+        return endedByUs ? QStringLiteral("Der Browser %1 hat nicht geantwortet und wurde beendet.")
+                         : QStringLiteral("Der Browser %1 hat kein neues Fenster geöffnet.");
     default:
-        return browserEnded ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet "
-                                             "und wurde beendet.")
-                            : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
+        return endedByUs ? QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet "
+                                          "und wurde beendet.")
+                         : QStringLiteral("Der Browser %1 hat unverständliche Daten gesendet.");
     }
 }
 
 void PageShower::remember(PageWindow window) {
     if (browser.windows == 0)
-        browser.firstTarget = session->targetId();
+        browser.firstTarget = session->pageTarget();
     if (browser.first.isNull())
         browser.first = session->firstWindow();
     ++browser.windows;
-    browser.lastId = session->lastId();
+    browser.lastCommandId = session->lastCommandId();
     if (window == PageWindow::Plain && session->sawPage())
-        browser.appTargets << session->targetId();
+        browser.appTargets << session->pageTarget();
 }
 
 void PageShower::forget() {
     (void)browserStarted();
     browser.pipe.close();
-    browser.lastId = 0;
+    browser.lastCommandId = 0;
     browser.windows = 0;
     browser.appTargets.clear();
     browser.firstTarget.clear();
@@ -247,37 +258,42 @@ const BrowserChoice& PageShower::chosenBrowser() {
     return *browserChoice;
 }
 
-void PageShower::handOver(const QUrl& url) {
+void PageShower::handOver() {
     auto* handOver = new HandOver(this);
     connect(handOver, &HandOver::finished, this, &PageShower::finish);
-    handOver->start(chosenBrowser(), url, environment(), settings.handOverDeadline);
+    handOver->start(chosenBrowser(), currentUrl, environment(), settings.handOverDeadline);
 }
 
 void PageShower::finish(const PageOutcome& outcome) {
     const PageRequests::Request done = std::exchange(current, {});
+    currentUrl.clear();
     session.reset();
     claimedProfile.reset();
-    // A failure that ends the program does not come back here: what was asked for
-    // meanwhile is never served.
-    if (done.done)
-        done.done(outcome);
+    if (done.reply)
+        done.reply->finish(outcome);
     requests.finished();
 }
 
 void PageShower::sweepIdleProfiles(std::optional<ProfileStore::Profile> ours) {
     // One sweep at a time: what one still at it misses, the next one finds. Two at once
     // would be safe too, as a profile is removed only under its claim.
-    if (sweeping)
+    if (sweeper)
         return;
-    if (sweeper.joinable())
-        sweeper.join();
-    sweeping = true;
     // Our browser's profile stays claimed until the sweep is over: a browser that does
     // not lock its profile at once would otherwise look idle to it.
-    sweeper = std::thread([this, base = settings.profiles, ours = std::move(ours)] {
-        ProfileStore::removeIdle(base);
-        sweeping = false;
-    });
+    auto* thread = QThread::create(
+        [base = settings.profiles, ours = std::move(ours)] { ProfileStore::removeIdle(base); });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    // A thread that could not be made is neither running nor finished (Qt only warns).
+    // The page has loaded all the same, and the idle profiles wait for a later sweep:
+    // nothing the user needs to hear of.
+    if (!thread->isRunning() && !thread->isFinished()) {
+        delete thread;
+        return;
+    }
+    sweeper = thread;
 }
 
 QByteArrayList PageShower::environment() const {

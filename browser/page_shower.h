@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -5,25 +6,25 @@
 #include "browser/browser_process.h"
 #include "browser/devtools_session.h"
 #include "browser/page_requests.h"
+#include "browser/page_wait.h"
 #include "browser/profile_store.h"
+#include "common/page_reply.h"
 #include "common/page_window.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
-
-#include <atomic>
+#include <QUrl>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
-class PageWait;
 class QSocketNotifier;
-class QUrl;
+class QThread;
 
 // Shows pages, each a URL or a full file path, in new browser windows at the top-left
 // corner of the screen, and reports how each came out: loaded, handed over to the
@@ -64,21 +65,20 @@ public:
         // it is at their start.
         std::optional<QByteArrayList> environment;
     };
-    using Done = std::function<void(const PageOutcome&)>;
-
     explicit PageShower(Settings settings, QObject* parent = nullptr);
     ~PageShower() override;
+    PageShower(const PageShower&) = delete;
+    PageShower& operator=(const PageShower&) = delete;
 
-    // Asks for `target` in a window of the kind `window`; `done` is told how it came out.
-    // Pages open one at a time, in the order asked for; `done` may be told before this
-    // returns.
-    void show(const QString& target, PageWindow window, Done done = {});
+    // Asks for `target` in a window of the kind `window`; the reply tells how it came out.
+    // Pages open one at a time, in the order asked for. The reply is a child of this.
+    PageReply* show(const QString& target, PageWindow window);
 
     // The program has ended for the user, and may live on as the clipboard's owner: pages
-    // asked for but not yet begun are dropped, and later ones are not shown. The page
-    // loading goes on loading in its window, and nobody is told how it came out; the wait
-    // for it goes on only to end a browser started for it that never shows it. When this
-    // goes, the same, without that wait.
+    // asked for but not yet begun are dropped, and later ones are not shown; their replies
+    // never tell. The page loading goes on loading in its window, and its reply never
+    // tells either; the wait for it goes on only to end a browser started for it that
+    // never shows it. When this goes, the same, without that wait.
     void letGo();
 
 private:
@@ -88,28 +88,32 @@ private:
         QString program;
         QByteArray profile; // as the file system names it
         BrowserPipe pipe;
-        int lastId = 0;         // of the commands sent over `pipe`
+        int lastCommandId = 0;  // of the commands sent over `pipe`
         int windows = 0;        // opened in it, the first included
         QStringList appTargets; // the toolbar-less pages, newest last: parents for the next
         QString firstTarget;    // the first window's page
         QRect first;            // its content, once a later page has learnt it
     };
     // Whether a page's browser was started for it.
-    enum class Start { Fresh, Running };
+    enum class Start : std::uint8_t { Fresh, Running };
 
     void beginRequest(const PageRequests::Request& request);
-    void showInRunning(const QUrl& url, PageWindow window);
-    void showInFresh(const QUrl& url, PageWindow window);
-    void handOver(const QUrl& url);
-    void wait(std::unique_ptr<DevToolsSession> newSession, std::function<bool()> rerun,
-              std::function<void(DevToolsSession::State)> done);
+    void showInRunning();
+    void showInFresh();
+    void handOver();
+    // Waits for the page in `newSession`; `ended` hears how the wait ended.
+    void wait(std::unique_ptr<DevToolsSession> newSession, PageWait::Rerun rerun,
+              void (PageShower::*ended)(DevToolsSession::State));
+    void runningWaitEnded(DevToolsSession::State fate);
+    void freshWaitEnded(DevToolsSession::State fate);
+    void freshBrowserReported();
     // What the user gets from a page whose session ended in `fate`; nothing when the
     // browser of earlier pages turned out to be gone before it opened a window: then a
     // fresh browser takes the page.
     std::optional<PageOutcome> pageOutcome(DevToolsSession::State fate, Start start,
                                            PageWindow window);
-    static bool endsBrowser(DevToolsSession::State fate, Start start, bool pageShown);
-    static QString failureText(DevToolsSession::State fate, bool pageShown, bool browserEnded);
+    static bool endsBrowser(DevToolsSession::State fate, Start start, bool sawPage);
+    static QString failureText(DevToolsSession::State fate, bool sawPage, bool endedByUs);
     void remember(PageWindow window);
     void forget();
     void finish(const PageOutcome& outcome);
@@ -127,6 +131,7 @@ private:
     RunningBrowser browser;
     PageRequests requests;
     PageRequests::Request current;
+    QUrl currentUrl;
     std::unique_ptr<DevToolsSession> session;
     // Claimed until a fresh browser has the page up; from then on the browser's own lock
     // keeps the profile from others.
@@ -136,10 +141,9 @@ private:
     QPointer<QSocketNotifier> startWatch;
     bool lettingGo = false;
     // Removes idle profiles once a fresh browser has shown its page: a few megabytes of
-    // files each, which takes the disk a while, so off the event loop. Joined when this
-    // goes, so that no removal stops half-way.
-    std::thread sweeper;
-    std::atomic<bool> sweeping{false};
+    // files each, which takes the disk a while, so off the event loop. Waited for when
+    // this goes; how a sweep cut off otherwise is finished, profile_store.h says.
+    QPointer<QThread> sweeper;
 };
 
 // The settings of the real program: the browser found on PATH and the desktop's defaults,

@@ -1,11 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/page_wait.h"
 
 #include <utility>
 
-PageWait::PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, Done done,
-                   QObject* parent)
-    : QObject(parent), pipe(pipe), session(session), rerun(std::move(rerun)), done(std::move(done)),
+PageWait::PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, QObject* parent)
+    : QObject(parent), pipe(pipe), session(session), rerun(std::move(rerun)),
       notifier(pipe->replies(), QSocketNotifier::Read) {
     notifier.setEnabled(false);
     connect(&notifier, &QSocketNotifier::activated, this, &PageWait::readPipe);
@@ -16,7 +16,7 @@ PageWait::PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, Don
 
 void PageWait::start(std::chrono::milliseconds deadline) {
     send(session->start());
-    if (ended || session->isOver()) {
+    if (browserGone || session->isOver()) {
         report();
         return;
     }
@@ -26,38 +26,38 @@ void PageWait::start(std::chrono::milliseconds deadline) {
 
 void PageWait::send(const QByteArray& bytes) {
     if (!bytes.isEmpty() && !pipe->write(bytes))
-        ended = true;
-    if (!ended && !reran && session->rerunRequested()) {
+        browserGone = true;
+    if (!browserGone && !reran && session->rerunRequested()) {
         reran = true;
-        ended = !rerun || !rerun();
+        browserGone = !rerun || !rerun();
     }
 }
 
 void PageWait::readPipe() {
-    while (!ended && !session->isOver()) {
+    while (!browserGone && !session->isOver()) {
         const std::optional<QByteArray> chunk = pipe->read();
         if (!chunk)
-            ended = true;
+            browserGone = true;
         else if (chunk->isEmpty())
             break;
         else
             send(session->feed(*chunk));
     }
-    if (ended || session->isOver())
+    if (browserGone || session->isOver())
         report();
 }
 
 void PageWait::report() {
     notifier.setEnabled(false);
     deadlineTimer.stop();
-    if (!done)
+    if (std::exchange(told, true))
         return;
-    if (ended) {
+    if (browserGone) {
         session->browserEnded();
     } else if (session->state() != DevToolsSession::State::Broken) {
         pipe->write(session->finish());
         session->deadlinePassed();
     }
-    // Told last: the one told may delete this wait.
-    std::exchange(done, {})(session->state());
+    deleteLater();
+    emit finished(session->state());
 }

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -15,21 +16,23 @@
 // Drives a DevTools session with the browser at the other end of a pipe until the page
 // has loaded, the window is gone or the deadline has passed, on the application's event
 // loop: a notifier reads the pipe, a timer keeps the deadline. Everything else goes on
-// meanwhile. Reports once, through `done`, with the session's end state; afterwards it no
-// longer reads the pipe, and the page is detached and the pipe left open.
+// meanwhile. Tells once, through finished(), the session's end state, and then goes by
+// itself (deleteLater); afterwards it no longer reads the pipe, and the page is detached
+// and the pipe left open.
 class PageWait : public QObject {
     Q_OBJECT
 public:
-    using Done = std::function<void(DevToolsSession::State)>;
     // Runs the browser again with the address, when the session asks for that; false
     // from it counts as a browser that has ended.
     using Rerun = std::function<bool()>;
 
-    PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, Done done,
-             QObject* parent = nullptr);
+    PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, QObject* parent = nullptr);
 
-    // Sends the first commands and waits at most `deadline`. May report before it returns.
+    // Sends the first commands and waits at most `deadline`. May tell before it returns.
     void start(std::chrono::milliseconds deadline);
+
+signals:
+    void finished(DevToolsSession::State fate);
 
 private:
     void send(const QByteArray& bytes);
@@ -39,9 +42,9 @@ private:
     BrowserPipe* pipe;
     DevToolsSession* session;
     Rerun rerun;
-    Done done;
     QSocketNotifier notifier;
     QTimer deadlineTimer;
-    bool ended = false;
+    bool browserGone = false;
     bool reran = false;
+    bool told = false;
 };

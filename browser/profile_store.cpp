@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/profile_store.h"
 
@@ -30,6 +31,11 @@
 namespace {
 
 constexpr char prefix[] = "profile-";
+// A profile on its way out: renamed away from the profiles' names in one step under its
+// claim, so no program takes it over, and emptied afterwards. A removal cut off half-way
+// (the program killed at logout, or ended through its error box) leaves one of these,
+// which the next sweep finishes.
+constexpr char leavingPrefix[] = ".leaving-";
 using ProfileStore::markerName;
 constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -74,6 +80,17 @@ void removeContents(int dirFd) {
         removeContents(sub.get());
         ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR);
     }
+}
+
+// Finishes the removal of a profile that another sweep renamed away and did not finish:
+// only a real folder of the user's, entered through a handle that refuses links.
+void removeLeaving(int baseFd, const QByteArray& name) {
+    const Fd folder(::openat(baseFd, name.constData(), openDirFlags));
+    struct stat st;
+    if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    removeContents(folder.get());
+    ::unlinkat(baseFd, name.constData(), AT_REMOVEDIR);
 }
 
 // A process that has ended but is not yet reaped (the browser's parent is init, which
@@ -208,15 +225,20 @@ void removeIdle(const QByteArray& base) {
     if (!baseFd.isOpen())
         return;
     for (const QByteArray& name : entries(baseFd.get())) {
+        if (name.startsWith(leavingPrefix)) {
+            removeLeaving(baseFd.get(), name);
+            continue;
+        }
         if (!name.startsWith(prefix))
             continue;
         const std::optional<IdleProfile> idle = claimIfIdle(baseFd.get(), name);
         if (!idle)
             continue;
-        // The marker first: a profile whose removal stops half-way is never taken again.
-        ::unlinkat(idle->folder.get(), markerName, 0);
+        const QByteArray leaving = leavingPrefix + name;
+        if (::renameat(baseFd.get(), name.constData(), baseFd.get(), leaving.constData()) != 0)
+            continue;
         removeContents(idle->folder.get());
-        ::unlinkat(baseFd.get(), name.constData(), AT_REMOVEDIR);
+        ::unlinkat(baseFd.get(), leaving.constData(), AT_REMOVEDIR);
     }
 }
 

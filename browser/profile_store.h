@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -33,12 +34,12 @@ inline constexpr char markerName[] = ".brutto-netto-rechner-profile";
 // A claimed profile: no other program takes it over or removes it while this lives.
 class Profile {
 public:
-    Profile(QByteArray path, Fd lock) : folder(std::move(path)), lock(std::move(lock)) {}
+    Profile(QByteArray path, Fd lock) : folderPath(std::move(path)), lock(std::move(lock)) {}
 
-    const QByteArray& path() const { return folder; }
+    const QByteArray& path() const { return folderPath; }
 
 private:
-    QByteArray folder;
+    QByteArray folderPath;
     Fd lock; // the marker file, locked
 };
 
@@ -48,7 +49,9 @@ std::optional<Profile> claim(const QByteArray& base);
 
 // Removes every idle profile under `base`. What stays is one profile for each browser
 // running on it and each program holding a claim: after a run used alone, just the one
-// the next run takes over.
+// the next run takes over. However the program ends meanwhile, a profile is whole with
+// its marker or on its way out under another name; a removal cut off half-way is
+// finished by the next sweep.
 void removeIdle(const QByteArray& base);
 
 } // namespace ProfileStore

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/blocked_accessibility.h"
 
@@ -324,11 +325,11 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     if (!widget || !blockedWindowClass || !blockedWindowClass->cast(widget->window()))
         return nullptr;
     QAccessibleInterface* control = nullptr;
-    if (className == QLatin1String(QPushButton::staticMetaObject.className()))
+    if (className == QLatin1StringView(QPushButton::staticMetaObject.className()))
         control = new AccessibleButton(static_cast<QPushButton*>(widget));
-    else if (className == QLatin1String(QLineEdit::staticMetaObject.className()))
+    else if (className == QLatin1StringView(QLineEdit::staticMetaObject.className()))
         control = new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
-    else if (className == QLatin1String(QComboBox::staticMetaObject.className()))
+    else if (className == QLatin1StringView(QComboBox::staticMetaObject.className()))
         control = new AccessibleComboBox(static_cast<QComboBox*>(widget));
     if (control)
         watchBlock(widget);

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/calculator_window.h"
 
@@ -64,7 +65,7 @@ void markEdit(QLineEdit* edit, const QPalette& window, Marks marks,
 // Screen readers take a plain top-level widget for a "filler"; the calculator window
 // is a frame.
 QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
-    if (className == QLatin1String(CalculatorWindow::staticMetaObject.className()))
+    if (className == QLatin1StringView(CalculatorWindow::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }

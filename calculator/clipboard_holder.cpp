@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/clipboard_holder.h"
 
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -90,7 +92,17 @@ void leaveAccessibilityRegistry() {
         QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("org.a11y.atspi.Socket"),
         QStringLiteral("Unembed"));
     unembed << QVariant::fromValue(plug);
-    bus.send(unembed);
+    // The holder lives on, so the registry's answer still reaches it. One that refuses
+    // (an older registry without Unembed) or never answers leaves the holder listed:
+    // nothing the user could act on, so a line in the log, once.
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(unembed), qApp);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, qApp,
+                     [](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         if (call->isError())
+                             qWarning("The accessibility registry keeps listing the program: %s",
+                                      qPrintable(call->error().message()));
+                     });
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's hardening flags, for every target: buffer-size checks on the C library's
 # string and memory functions, stack protector canaries, and read-only relocations

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/control_table.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Qt presents a drawn line as a frame, which screen readers take for a window of its
 // own; it is a separator.
 QAccessibleInterface* accessibleLine(const QString& className, QObject* object) {
-    if (className != QLatin1String(QFrame::staticMetaObject.className()))
+    if (className != QLatin1StringView(QFrame::staticMetaObject.className()))
         return nullptr;
     auto* frame = static_cast<QFrame*>(object);
     if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/program_end.h"
 
@@ -21,8 +22,8 @@ void endForUser() {
         w->setEnabled(false);
     }
     ProgramEnd& end = ProgramEnd::instance();
-    if (!std::exchange(end.endedForUser, true))
-        emit end.ended();
+    if (!std::exchange(end.endedForUserYet, true))
+        emit end.endedForUser();
 }
 
 void endProgram() {

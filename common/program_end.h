@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -22,16 +23,16 @@ class ProgramEnd : public QObject {
     Q_OBJECT
 public:
     static ProgramEnd& instance();
-    bool hasEnded() const { return endedForUser; }
+    bool hasEndedForUser() const { return endedForUserYet; }
 
 signals:
     // Once, when the first way of ending the program begins.
-    void ended();
+    void endedForUser();
 
 private:
     friend void endForUser();
     ProgramEnd() = default;
-    bool endedForUser = false;
+    bool endedForUserYet = false;
 };
 
 // Hides and disables every top-level window and tells ProgramEnd's listeners; the first

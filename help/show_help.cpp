@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/show_help.h"
 
@@ -8,11 +9,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
 #include <QUrl>
 
 #include <climits>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,9 @@ QByteArray picturesFolder(const QByteArray& program) {
 
 } // namespace
 
+HelpShower::HelpShower(ShowPage showPage, QObject* parent)
+    : QObject(parent), showPage(std::move(showPage)) {}
+
 void HelpShower::show() {
     // Beside the program only in a folder of the user's (a build folder); an installed
     // program writes into no system folder, for root neither, and a read-only folder
@@ -49,22 +53,34 @@ void HelpShower::show() {
     QByteArrayList folders{programCacheFolder()};
     if (isUsersFolder(program, ::geteuid()))
         folders.prepend(program);
-    writeHelpFileInBackground(
-        helpPageBytes(), folders,
-        [program, self = QPointer(this)](const Result<QByteArray>& written) {
-            if (!self)
-                return;
-            if (!written) {
-                emit self->failed(written.reason());
-                return;
-            }
-            // Without its pictures the page is still worth showing.
-            if (const QByteArray pictures = picturesFolder(program); !pictures.isEmpty())
-                (void)linkPictures(written->left(written->lastIndexOf('/')), pictures,
-                                   helpPagePictures());
-            // A file URL built from the bytes keeps a name that is not UTF-8 intact on its
-            // way to the browser.
-            const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
-            emit self->pageRequested(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
-        });
+    auto* write = new HelpWrite(helpPageBytes(), folders, this);
+    connect(write, &HelpWrite::finished, this,
+            [this, program](const Result<QByteArray>& written) { fileWritten(program, written); });
+    write->start();
+}
+
+void HelpShower::fileWritten(const QByteArray& program, const Result<QByteArray>& written) {
+    if (!written) {
+        emit finished(HelpFailure::File, written.reason());
+        return;
+    }
+    // Without its pictures the page is still worth showing; the log says why they are
+    // missing.
+    const QByteArray pictures = picturesFolder(program);
+    const Result<> linked =
+        pictures.isEmpty()
+            ? Result<>(Failure{QStringLiteral("Die Bilder der Hilfeseite fehlen.")})
+            : linkPictures(written->left(written->lastIndexOf('/')), pictures, helpPagePictures());
+    if (!linked)
+        qWarning("%s", qPrintable(linked.reason()));
+    // A file URL built from the bytes keeps a name that is not UTF-8 intact on its way to
+    // the browser.
+    const QUrl url = QUrl::fromEncoded("file://" + written->toPercentEncoding("/"));
+    PageReply* page = showPage(url.toString(QUrl::FullyEncoded), PageWindow::Plain);
+    connect(page, &PageReply::finished, this, [this](const PageOutcome& outcome) {
+        if (outcome)
+            emit finished(HelpFailure::None, {});
+        else
+            emit finished(HelpFailure::Page, outcome.reason());
+    });
 }

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/contact_line.h"
 
@@ -43,7 +44,7 @@ private:
 };
 
 QAccessibleInterface* accessibleContactLine(const QString& className, QObject* object) {
-    if (className == QLatin1String(ContactLine::staticMetaObject.className()))
+    if (className == QLatin1StringView(ContactLine::staticMetaObject.className()))
         return new AccessibleContactLine(static_cast<ContactLine*>(object));
     return nullptr;
 }

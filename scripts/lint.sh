@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The format and static checks that ./test runs before it builds: clang-format and
-# clang-tidy (.clang-format, .clang-tidy) over the project's own C++ sources. Any
-# finding fails. Needs a configured build folder for its compile commands.
+# The format and static checks that ./test runs before it builds: every file's
+# copyright and licence (reuse lint: an SPDX header or a .license file beside it, the
+# texts in LICENSES/), then clang-format and clang-tidy (.clang-format, .clang-tidy) over
+# the project's own C++ sources. Any finding fails. Needs a configured build folder for its compile commands.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default: build-release, the "release" preset's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 folders=(app bench browser calculator common help info tests)
 folders_regex=$(IFS='|'; echo "${folders[*]}")
+
+echo "lint: reuse lint"
+reuse lint --quiet || {
+    reuse lint >&2
+    echo "A file without copyright and licence: give it SPDX lines or a .license file." >&2
+    exit 1
+}
 
 mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
 mapfile -t headers < <(find "${folders[@]}" -name '*.h' | sort)

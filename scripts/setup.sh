@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12 or 13, then configures
 # the "release" preset (CMakePresets.json) in build-release/ and builds the program
@@ -50,6 +51,8 @@ pkgs_test+=(desktop-file-utils appstream librsvg2-bin dpkg-dev lintian man-db we
 pkgs_test+=(mutter kwin-wayland kwin-style-breeze xwayland qt6-gtk-platformtheme)
 # The format and static checks.
 pkgs_test+=(clang-format clang-tidy)
+# Every file's copyright and licence (REUSE), checked by scripts/lint.sh.
+pkgs_test+=(reuse)
 # Where a program under test hangs, the end-to-end report shows its threads.
 pkgs_test+=(gdb)
 # The fuzzer: clang with libFuzzer and the sanitizer run-times.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures the help page shows beside itself, from the program's own parts, at
 // build time: the calculator window as it looks, the files as the package installs them,

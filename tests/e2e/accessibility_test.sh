@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader sees through AT-SPI: every control of both windows with its
 # German name and role, the labels' relations, and the amounts in the fields; the

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Prints what a screen reader sees of a running application through AT-SPI: one
 line per accessible object below the application, indented by depth, as

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program with a real browser: the help page at start-up and from "Hilfe", the
 # maker's web site from the information window, all pages of a run in one browser, a

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies at the same moment: whichever program holds the clipboard afterwards,
 # the other one ends, and once a third program copies no calculator is left. Only the

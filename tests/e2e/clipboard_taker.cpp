@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the X clipboard stamped with the very time its current owner took it, as a
 // second copy made within the same millisecond would, prints "taken" once the server

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Asks X11 window WINDOW (a decimal id) to close, as a window manager's close button
 does: a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind. Unlike a typed Ctrl+W, which

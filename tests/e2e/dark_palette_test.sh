@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both windows on a light and on a dark desktop palette (qt6ct's "darker" colour scheme,
 # as a user of a dark theme outside KDE would have it): the information window keeps

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb built by CPack: lintian finds nothing to warn about, the dependencies are
 # right, it holds the files the help page's picture of them lists, and, installed with

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that try the program on a desktop's own compositor, nested in
 # Xvfb (after lib.sh and show_page_lib.sh): the compositor, the program started as that

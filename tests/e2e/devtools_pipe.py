@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A Chromium-family browser driven over its DevTools pipe, as the program drives it: the
 browser reads commands on descriptor 3 and writes replies and events on 4, each message

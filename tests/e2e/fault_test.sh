@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Faults from outside the program, one row each, against the real program under Xvfb
 # with a throwaway home: a full disk, links where the program writes or deletes, a
@@ -424,6 +425,44 @@ garbles_after_page() {
     grep -qx "let go" "$LOGS/notes" 2>/dev/null || fail "the browser was killed"
 }
 
+# The disk takes its time over the help page and then fails it (fsync, preloaded), while
+# the user presses Hilfe and then at once Kopieren: the failure comes after the user's
+# last step and is dropped. No window appears, the amount stays on the clipboard, and the
+# process that holds it lives on until another program copies.
+help_fails_after_copy() {
+    local wid release=$WORK/release
+    install_program "$WORK/prog"
+    mkfifo "$release"
+    LC_ALL=de_DE.UTF-8 FAILING_FSYNC_NOTE=$LOGS/fsync FAILING_FSYNC_RELEASE=$release \
+        LD_PRELOAD=$(dirname "$APP")/libfailing_fsync.so run_program
+    wid=$(wait_window "$TITLE" 20) || fail "the calculator window did not appear"
+    focus_window "$wid"
+    xdotool type --delay 30 "119"
+    press "$wid" Command6
+    wait_until 10 grep -qs held "$LOGS/fsync" || fail "the help page was not being written"
+    press "$wid" Command2
+    wait_window_gone "$TITLE" 10 || fail "Kopieren did not close the calculator"
+    wait_until 5 clipboard_holds "100,00" || fail "the clipboard does not hold 100,00"
+    echo >"$release"
+    # Both folders fail, the program's own and then the cache; then the temporary
+    # files are gone, and the failure is on its way to the event loop.
+    help_write_failed() {
+        [ "$(grep -c failed "$LOGS/fsync")" -ge 2 ] &&
+            ! compgen -G "$WORK/prog/.hilfe.htm-*" >/dev/null &&
+            ! compgen -G "$XDG_CACHE_HOME/brutto-netto-rechner/.hilfe.htm-*" >/dev/null
+    }
+    wait_until 10 help_write_failed || fail "the help page's write did not fail: $(cat "$LOGS/fsync")"
+    shows_window() { [ -n "$(visible_windows --pid "$APP_PID")" ]; }
+    wait_until 2 shows_window && fail "a window appeared after Kopieren: $(visible_windows --pid "$APP_PID" | xargs -r -n1 xdotool getwindowname)"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the clipboard's owner ended: $(cat "$LOGS/app.log")"
+    clipboard_holds "100,00" || fail "the clipboard lost the amount: '$(clipboard)'"
+    [ "$(calls)" = 0 ] || fail "the browser was asked for a page that was not written"
+    set_clipboard "someone else"
+    local status=0
+    wait_exit "$APP_PID" 5 || status=$?
+    [ "$status" = 0 ] || fail "the program did not end cleanly after losing the clipboard (status $status)"
+}
+
 # --- the table ----------------------------------------------------------------------
 
 ROW_NAMES=()
@@ -467,6 +506,8 @@ row "browser that garbles once its page shows: error 429, the browser is left al
 row "no browser at all, started with an argument: error 429, no calculator" no_browser_at_all
 row "no browser, Hilfe: error 429, a press while it is up starts nothing" press_during_error
 row "a Firefox-family default: started for a window of its own" firefox_default
+row "Hilfe, then Kopieren while the disk fails the help page: nothing shown, the clipboard kept" \
+    help_fails_after_copy
 row "Hilfe pressed twice while the page loads: one after the other" \
     press_twice_while_loading help help
 row "contact line, then Hilfe behind the information window: Hilfe takes no press, one page" \

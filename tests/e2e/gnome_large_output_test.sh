@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The first help page on GNOME's compositor, mutter, nested in Xvfb with a 1920 x 1080 output:
 # placed at the top-left corner and not maximised. mutter puts the calculator near that

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program on GNOME's compositor, mutter, nested in Xvfb, started as GNOME starts it.
 # mutter draws title bars only for X clients, so the program is one through Xwayland:

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The help page shows its three pictures in the real browser, wherever the program writes
 # it: beside itself in a build folder, where the build drew them, and, for a program laid

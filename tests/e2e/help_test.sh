@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The help page from the real program under Xvfb: written before the calculator shows
 # when there is an argument, written again on each "Hilfe", into the user's cache

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Scaled screens: at QT_SCALE_FACTOR 2 (and a fractional 1.5) the window grows by the
 # factor and every control's text stays inside its control. A text is clipped when its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The information window on the real program: "Wer macht so etwas?" opens it centred
 # on the screen and modal over the calculator; Alt+Z and "Zurück" hide it again.

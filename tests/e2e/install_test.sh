@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` lays out what a desktop needs: the program, a desktop entry and
 # AppStream metainfo that their validators accept, the icon at every size, each size

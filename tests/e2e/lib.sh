@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: a private Xvfb, the program under test, and
 # small helpers to find windows and read the clipboard.

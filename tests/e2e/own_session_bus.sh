@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs an end-to-end script under a session bus of its own, with an XDG_RUNTIME_DIR of
 # its own already set when the bus starts. The accessibility bus launcher, which that

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The calculator while a page loads, pressed the way a screen reader presses (AT-SPI
 # actions, which no modality or input filter holds back): it stays usable, and nothing

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Loads a page in the real browser and prints the natural size of each of its pictures
 as the browser decoded them, one "WIDTHxHEIGHT" a line; a picture that did not load is

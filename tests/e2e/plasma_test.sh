@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program on KDE's compositor, kwin_wayland, nested in Xvfb, started as Plasma
 # starts it: a native Wayland client whose title bar, with the program's icon, KWin draws.

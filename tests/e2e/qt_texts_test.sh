@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Qt's own texts in German under an English locale too: the context menus that a right
 # click opens on an amount and on the rate box, read as a screen reader reads them.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows pages from a real process, without the calculator around it, one after the other
 // as the program does, each asked for once the one before has come out; prints how long
@@ -39,14 +40,16 @@ int main(int argc, char* argv[]) {
         }
         timer.start();
         const PageWindow window = args.at(i + 1) == u"1" ? PageWindow::WithBars : PageWindow::Plain;
-        pages.show(args.at(i), window, [&, i](const PageOutcome& outcome) {
-            if (!outcome)
-                fatalError(FatalError::BrowserStart, outcome.reason());
-            std::printf("page %lld: %lld ms\n", static_cast<long long>((i + 1) / 2),
-                        static_cast<long long>(timer.elapsed()));
-            std::fflush(stdout);
-            showFrom(i + 2);
-        });
+        QObject::connect(pages.show(args.at(i), window), &PageReply::finished, &pages,
+                         [&, i](const PageOutcome& outcome) {
+                             if (!outcome)
+                                 fatalError(FatalError::BrowserStart, outcome.reason());
+                             std::printf("page %lld: %lld ms\n",
+                                         static_cast<long long>((i + 1) / 2),
+                                         static_cast<long long>(timer.elapsed()));
+                             std::fflush(stdout);
+                             showFrom(i + 2);
+                         });
     };
     // From within the event loop, so that an exit asked for on the way is not lost.
     QTimer::singleShot(0, &app, [&] { showFrom(1); });

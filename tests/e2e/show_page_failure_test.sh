@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page shower with the real browser when the page does not come: a server that never
 # answers, the window closed while loading. Faulty browsers are rows of fault_test.sh.

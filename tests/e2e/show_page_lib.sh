@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the show_page_*_test.sh scripts, after lib.sh: the test-only driver that
 # asks the page shower for one page, and the browsers it leaves behind.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page shower opens a real browser window for a page: at the top-left corner,
 # without toolbar for a file, with one for a web address, reporting once the page has

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry says StartupNotify=true, so a launcher shows a busy cursor until
 # the program says it has started: once its window is shown, it must send "remove"

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a native Wayland client of weston, nested in Xvfb through weston's
 # X11 backend: typed keys and a click reach it, "Kopieren" makes the window go, and

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Under an X11 window manager (openbox) the title bar's close button ends the program
 # like "OK": no window left, exit status 0, the clipboard untouched. So does the window

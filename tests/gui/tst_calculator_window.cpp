@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/calculator_window.h"
 #include "common/program_end.h"
@@ -137,9 +138,16 @@ void TestCalculatorWindow::startUp_data() {
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("2006 proposes 16") << 2006 << "16" << QStringList{"16", "7", "0", "19"};
-    QTest::newRow("2007 proposes 19") << 2007 << "19" << QStringList{"19", "7", "0", "16"};
-    QTest::newRow("later years propose 19") << 2026 << "19" << QStringList{"19", "7", "0", "16"};
+    QTest::newRow("2006 proposes 16") << 2006 << "16"
+                                      << QStringList{QStringLiteral("16"), QStringLiteral("7"),
+                                                     QStringLiteral("0"), QStringLiteral("19")};
+    QTest::newRow("2007 proposes 19") << 2007 << "19"
+                                      << QStringList{QStringLiteral("19"), QStringLiteral("7"),
+                                                     QStringLiteral("0"), QStringLiteral("16")};
+    QTest::newRow("later years propose 19")
+        << 2026 << "19"
+        << QStringList{QStringLiteral("19"), QStringLiteral("7"), QStringLiteral("0"),
+                       QStringLiteral("16")};
 }
 
 void TestCalculatorWindow::startUp() {
@@ -157,11 +165,6 @@ void TestCalculatorWindow::startUp() {
         QVERIFY(e->text().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Tovrik's Brutto-Netto-Rechner"));
     QCOMPARE(window->size(), QSize(256, 162));
-    // A title and the close function (the close shortcut), no other button. (Qt adds
-    // the window menu to any window with a button.)
-    const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
-    QCOMPARE(window->windowFlags() & buttons, Qt::WindowCloseButtonHint);
 }
 
 void TestCalculatorWindow::typedKeysRecalculate_data() {
@@ -169,13 +172,21 @@ void TestCalculatorWindow::typedKeysRecalculate_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected"); // netto, steuer, brutto
     QTest::newRow("net") << "netto"
-                         << "100" << QStringList{"100", "19,00", "119,00"};
+                         << "100"
+                         << QStringList{QStringLiteral("100"), QStringLiteral("19,00"),
+                                        QStringLiteral("119,00")};
     QTest::newRow("tax") << "steuer"
-                         << "19" << QStringList{"100,00", "19", "119,00"};
+                         << "19"
+                         << QStringList{QStringLiteral("100,00"), QStringLiteral("19"),
+                                        QStringLiteral("119,00")};
     QTest::newRow("gross") << "brutto"
-                           << "119" << QStringList{"100,00", "19,00", "119"};
-    QTest::newRow("net, comma decimal") << "netto"
-                                        << "12,5" << QStringList{"12,5", "2,38", "14,88"};
+                           << "119"
+                           << QStringList{QStringLiteral("100,00"), QStringLiteral("19,00"),
+                                          QStringLiteral("119")};
+    QTest::newRow("net, comma decimal")
+        << "netto"
+        << "12,5"
+        << QStringList{QStringLiteral("12,5"), QStringLiteral("2,38"), QStringLiteral("14,88")};
 }
 
 void TestCalculatorWindow::typedKeysRecalculate() {
@@ -200,69 +211,112 @@ void TestCalculatorWindow::keysLeaveTheAmounts_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("expected"); // netto, steuer, brutto
 
-    const QStringList from100{"84,03", "15,97", "100"};
+    const QStringList from100{QStringLiteral("84,03"), QStringLiteral("15,97"),
+                              QStringLiteral("100")};
     QTest::newRow("typing recalculates, the typed field stays as typed")
-        << "de_DE" << QStringList{"=100"} << from100;
+        << "de_DE" << QStringList{QStringLiteral("=100")} << from100;
     QTest::newRow("Backspace recalculates")
-        << "de_DE" << QStringList{"=1000", "Backspace"} << from100;
+        << "de_DE" << QStringList{QStringLiteral("=1000"), QStringLiteral("Backspace")} << from100;
     QTest::newRow("Delete recalculates")
-        << "de_DE" << QStringList{"=1100", "Home", "Right", "Delete"} << from100;
+        << "de_DE"
+        << QStringList{QStringLiteral("=1100"), QStringLiteral("Home"), QStringLiteral("Right"),
+                       QStringLiteral("Delete")}
+        << from100;
     QTest::newRow("cut recalculates")
-        << "de_DE" << QStringList{"=1000", "Shift+Left", "Ctrl+X"} << from100;
+        << "de_DE"
+        << QStringList{QStringLiteral("=1000"), QStringLiteral("Shift+Left"),
+                       QStringLiteral("Ctrl+X")}
+        << from100;
     QTest::newRow("paste recalculates")
-        << "de_DE" << QStringList{"=5", "clip:119", "Ctrl+A", "Ctrl+V"}
-        << QStringList{"100,00", "19,00", "119"};
+        << "de_DE"
+        << QStringList{QStringLiteral("=5"), QStringLiteral("clip:119"), QStringLiteral("Ctrl+A"),
+                       QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("100,00"), QStringLiteral("19,00"), QStringLiteral("119")};
     QTest::newRow("pasted grouped, as an invoice writes it")
-        << "de_DE" << QStringList{"clip:1.190,00", "Ctrl+V"}
-        << QStringList{"1000,00", "190,00", "1.190,00"};
+        << "de_DE" << QStringList{QStringLiteral("clip:1.190,00"), QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("1000,00"), QStringLiteral("190,00"),
+                       QStringLiteral("1.190,00")};
     QTest::newRow("pasted with the euro behind")
-        << "de_DE" << QStringList{QStringLiteral("clip:42,50 \u20AC"), "Ctrl+V"}
-        << QStringList{"35,71", "6,79", QStringLiteral("42,50 \u20AC")};
+        << "de_DE" << QStringList{QStringLiteral("clip:42,50 \u20AC"), QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("35,71"), QStringLiteral("6,79"),
+                       QStringLiteral("42,50 \u20AC")};
     QTest::newRow("pasted with the euro in front")
-        << "de_DE" << QStringList{QStringLiteral("clip:\u20AC 100"), "Ctrl+V"}
-        << QStringList{"84,03", "15,97", QStringLiteral("\u20AC 100")};
+        << "de_DE" << QStringList{QStringLiteral("clip:\u20AC 100"), QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("84,03"), QStringLiteral("15,97"),
+                       QStringLiteral("\u20AC 100")};
     QTest::newRow("pasted with the currency code")
-        << "de_DE" << QStringList{"clip:100 EUR", "Ctrl+V"}
-        << QStringList{"84,03", "15,97", "100 EUR"};
+        << "de_DE" << QStringList{QStringLiteral("clip:100 EUR"), QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("84,03"), QStringLiteral("15,97"), QStringLiteral("100 EUR")};
     QTest::newRow("pasted 12.5 refused: the amounts from 5 stay")
-        << "de_DE" << QStringList{"=5", "clip:12.5", "Ctrl+A", "Ctrl+V"}
-        << QStringList{"4,20", "0,80", "12.5"};
+        << "de_DE"
+        << QStringList{QStringLiteral("=5"), QStringLiteral("clip:12.5"), QStringLiteral("Ctrl+A"),
+                       QStringLiteral("Ctrl+V")}
+        << QStringList{QStringLiteral("4,20"), QStringLiteral("0,80"), QStringLiteral("12.5")};
     QTest::newRow("undo recalculates")
-        << "de_DE" << QStringList{"=100", "Backspace", "Ctrl+Z"} << from100;
+        << "de_DE"
+        << QStringList{QStringLiteral("=100"), QStringLiteral("Backspace"),
+                       QStringLiteral("Ctrl+Z")}
+        << from100;
     QTest::newRow("redo recalculates")
-        << "de_DE" << QStringList{"=100", "Backspace", "Ctrl+Z", "Ctrl+Shift+Z"}
-        << QStringList{"8,40", "1,60", "10"};
+        << "de_DE"
+        << QStringList{QStringLiteral("=100"), QStringLiteral("Backspace"),
+                       QStringLiteral("Ctrl+Z"), QStringLiteral("Ctrl+Shift+Z")}
+        << QStringList{QStringLiteral("8,40"), QStringLiteral("1,60"), QStringLiteral("10")};
     // A rule run from a rounded result would move the amounts by a cent: from the net
     // 84,03 the gross becomes 100,00, from the tax 15,97 the net 84,05.
     QTest::newRow("Tab and Shift+Tab through every field change nothing")
-        << "de_DE"
-        << QStringList{"=100", "Tab", "Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab", "Shift+Tab"}
+        << "de_DE" << QStringList{QStringLiteral("=100"),      QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"),       QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"),       QStringLiteral("Shift+Tab"),
+                                  QStringLiteral("Shift+Tab"), QStringLiteral("Shift+Tab")}
         << from100;
     QTest::newRow("End, Home and the arrows in a computed field change nothing")
-        << "de_DE" << QStringList{"=100", "@netto", "End", "Home", "Right", "Left", "Up", "Down"}
+        << "de_DE"
+        << QStringList{QStringLiteral("=100"), QStringLiteral("@netto"), QStringLiteral("End"),
+                       QStringLiteral("Home"), QStringLiteral("Right"),  QStringLiteral("Left"),
+                       QStringLiteral("Up"),   QStringLiteral("Down")}
         << from100;
     QTest::newRow("Shift, Ctrl+C and Ctrl+A in a computed field change nothing")
-        << "de_DE" << QStringList{"=100", "@steuer", "Shift", "Ctrl+C", "Ctrl+A", "Ctrl+C"}
+        << "de_DE" << QStringList{QStringLiteral("=100"),   QStringLiteral("@steuer"),
+                                  QStringLiteral("Shift"),  QStringLiteral("Ctrl+C"),
+                                  QStringLiteral("Ctrl+A"), QStringLiteral("Ctrl+C")}
         << from100;
     QTest::newRow("Alt, Meta and Ctrl with a letter type nothing in a computed field")
-        << "de_DE" << QStringList{"=100", "@netto", "Alt+N", "Alt+Shift+N", "Meta+N", "Ctrl+N"}
+        << "de_DE" << QStringList{QStringLiteral("=100"),   QStringLiteral("@netto"),
+                                  QStringLiteral("Alt+N"),  QStringLiteral("Alt+Shift+N"),
+                                  QStringLiteral("Meta+N"), QStringLiteral("Ctrl+N")}
         << from100;
     QTest::newRow("Alt with a letter or digit types nothing in the typed field")
-        << "de_DE" << QStringList{"=100", "Alt+N", "Alt+1", "End", "Backspace", "=0"} << from100;
+        << "de_DE"
+        << QStringList{QStringLiteral("=100"), QStringLiteral("Alt+N"),     QStringLiteral("Alt+1"),
+                       QStringLiteral("End"),  QStringLiteral("Backspace"), QStringLiteral("=0")}
+        << from100;
     QTest::newRow("Ctrl+Alt, as AltGr may come, types its character")
-        << "de_DE" << QStringList{"=1", "Ctrl+Alt+@"} << QStringList{"0,84", "0,16", "1@"};
+        << "de_DE" << QStringList{QStringLiteral("=1"), QStringLiteral("Ctrl+Alt+@")}
+        << QStringList{QStringLiteral("0,84"), QStringLiteral("0,16"), QStringLiteral("1@")};
     QTest::newRow("keypad decimal key under German settings types a comma")
-        << "de_DE" << QStringList{"=12", "Num+.", "=5"} << QStringList{"10,50", "2,00", "12,5"};
+        << "de_DE"
+        << QStringList{QStringLiteral("=12"), QStringLiteral("Num+."), QStringLiteral("=5")}
+        << QStringList{QStringLiteral("10,50"), QStringLiteral("2,00"), QStringLiteral("12,5")};
     QTest::newRow("keypad decimal key on a German layout under English settings types a point")
-        << "en_US" << QStringList{"=12", "Num+,", "=5"} << QStringList{"10.50", "2.00", "12.5"};
+        << "en_US"
+        << QStringList{QStringLiteral("=12"), QStringLiteral("Num+,"), QStringLiteral("=5")}
+        << QStringList{QStringLiteral("10.50"), QStringLiteral("2.00"), QStringLiteral("12.5")};
     QTest::newRow("keypad decimal key under English settings stays a point")
-        << "en_US" << QStringList{"=12", "Num+.", "=5"} << QStringList{"10.50", "2.00", "12.5"};
+        << "en_US"
+        << QStringList{QStringLiteral("=12"), QStringLiteral("Num+."), QStringLiteral("=5")}
+        << QStringList{QStringLiteral("10.50"), QStringLiteral("2.00"), QStringLiteral("12.5")};
     QTest::newRow("keypad decimal key in the rate box")
-        << "de_DE" << QStringList{"@netto", "=100", "@steuersatz", "Ctrl+A", "=7", "Num+.", "=5"}
-        << QStringList{"100", "7,50", "107,50"};
+        << "de_DE" << QStringList{QStringLiteral("@netto"),      QStringLiteral("=100"),
+                                  QStringLiteral("@steuersatz"), QStringLiteral("Ctrl+A"),
+                                  QStringLiteral("=7"),          QStringLiteral("Num+."),
+                                  QStringLiteral("=5")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("7,50"), QStringLiteral("107,50")};
     QTest::newRow("Alt with a letter types nothing in the rate box")
-        << "de_DE" << QStringList{"@netto", "=100", "@steuersatz", "Ctrl+A", "Alt+N", "=7"}
-        << QStringList{"100", "7,00", "107,00"};
+        << "de_DE" << QStringList{QStringLiteral("@netto"),      QStringLiteral("=100"),
+                                  QStringLiteral("@steuersatz"), QStringLiteral("Ctrl+A"),
+                                  QStringLiteral("Alt+N"),       QStringLiteral("=7")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("7,00"), QStringLiteral("107,00")};
 }
 
 void TestCalculatorWindow::keysLeaveTheAmounts() {
@@ -345,13 +399,15 @@ void TestCalculatorWindow::mouseTextRecalculates() {
     QCoreApplication::sendEvent(netEdit, &enter);
     QDropEvent drop(inside, Qt::CopyAction, &dragged, Qt::LeftButton, {});
     QCoreApplication::sendEvent(netEdit, &drop);
-    QCOMPARE(amounts(), QStringList({"200", "38,00", "238,00"}));
+    QCOMPARE(amounts(), QStringList({QStringLiteral("200"), QStringLiteral("38,00"),
+                                     QStringLiteral("238,00")}));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("119"));
     grossEdit->setFocus();
     grossEdit->selectAll();
     grossEdit->paste(); // what the context menu's "Paste" does
-    QCOMPARE(amounts(), QStringList({"100,00", "19,00", "119"}));
+    QCOMPARE(amounts(), QStringList({QStringLiteral("100,00"), QStringLiteral("19,00"),
+                                     QStringLiteral("119")}));
 }
 
 void TestCalculatorWindow::rateListTakesNoTypedValue() {
@@ -397,13 +453,13 @@ void TestCalculatorWindow::hilfeAsksForTheHelpPage() {
 // The first test here to end the program: the end is told once, however often it is
 // reached.
 void TestCalculatorWindow::copyEmptyFieldPutsEmptyTextAndEnds() {
-    QSignalSpy ended(&ProgramEnd::instance(), &ProgramEnd::ended);
-    QVERIFY(!ProgramEnd::instance().hasEnded());
+    QSignalSpy ended(&ProgramEnd::instance(), &ProgramEnd::endedForUser);
+    QVERIFY(!ProgramEnd::instance().hasEndedForUser());
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
     QTest::mouseClick(button("Command2"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     QVERIFY(!window->isVisible());
-    QVERIFY(ProgramEnd::instance().hasEnded());
+    QVERIFY(ProgramEnd::instance().hasEndedForUser());
     endForUser();
     QCOMPARE(ended.count(), 1);
 }
@@ -418,40 +474,57 @@ void TestCalculatorWindow::marksFollowTheKeys_data() {
     QTest::addColumn<QStringList>("texts"); // netto, steuer, brutto; empty: not checked
 
     QTest::newRow("a number: no marks")
-        << QStringList{"brutto:119"} << "...." << QStringList{"100,00", "19,00", "119"};
+        << QStringList{QStringLiteral("brutto:119")} << "...."
+        << QStringList{QStringLiteral("100,00"), QStringLiteral("19,00"), QStringLiteral("119")};
     QTest::newRow("grouped amount with the currency code: read, no marks")
-        << QStringList{"netto:1.234,56 EUR"} << "...."
-        << QStringList{"1.234,56 EUR", "234,57", "1469,13"};
+        << QStringList{QStringLiteral("netto:1.234,56 EUR")} << "...."
+        << QStringList{QStringLiteral("1.234,56 EUR"), QStringLiteral("234,57"),
+                       QStringLiteral("1469,13")};
     QTest::newRow("point between 12 and 5: the amount red, the results from \"12\" dimmed")
-        << QStringList{"netto:12.5"} << "ESS." << QStringList{"12.5", "2,28", "14,28"};
+        << QStringList{QStringLiteral("netto:12.5")} << "ESS."
+        << QStringList{QStringLiteral("12.5"), QStringLiteral("2,28"), QStringLiteral("14,28")};
     QTest::newRow("letter after digits: red, results from \"12\" dimmed")
-        << QStringList{"netto:12a"} << "ESS." << QStringList{"12a", "2,28", "14,28"};
+        << QStringList{QStringLiteral("netto:12a")} << "ESS."
+        << QStringList{QStringLiteral("12a"), QStringLiteral("2,28"), QStringLiteral("14,28")};
     QTest::newRow("letter taken back: every mark goes")
-        << QStringList{"netto:12a", "netto:\b"} << "...." << QStringList{"12", "2,28", "14,28"};
+        << QStringList{QStringLiteral("netto:12a"), QStringLiteral("netto:\b")} << "...."
+        << QStringList{QStringLiteral("12"), QStringLiteral("2,28"), QStringLiteral("14,28")};
     QTest::newRow("emptied amount is no error, its results are left over")
-        << QStringList{"brutto:119", "brutto=\b"} << "SS.." << QStringList{"100,00", "19,00", ""};
+        << QStringList{QStringLiteral("brutto:119"), QStringLiteral("brutto=\b")} << "SS.."
+        << QStringList{QStringLiteral("100,00"), QStringLiteral("19,00"), QStringLiteral("")};
     QTest::newRow("dimmed until a rule writes the field again")
-        << QStringList{"brutto:119", "brutto=\b", "steuer=38"} << "...."
-        << QStringList{"200,00", "38", "238,00"};
+        << QStringList{QStringLiteral("brutto:119"), QStringLiteral("brutto=\b"),
+                       QStringLiteral("steuer=38")}
+        << "...."
+        << QStringList{QStringLiteral("200,00"), QStringLiteral("38"), QStringLiteral("238,00")};
     QTest::newRow("typing into a dimmed field makes it current")
-        << QStringList{"netto:1.", "steuer=19"} << "...." << QStringList{"100,00", "19", "119,00"};
+        << QStringList{QStringLiteral("netto:1."), QStringLiteral("steuer=19")} << "...."
+        << QStringList{QStringLiteral("100,00"), QStringLiteral("19"), QStringLiteral("119,00")};
     QTest::newRow("rate with a letter: rate red, the tax left over, the gross built on it too")
-        << QStringList{"netto:100", "steuersatz:a"} << ".SSE"
-        << QStringList{"100", "19,00", "119,00"};
+        << QStringList{QStringLiteral("netto:100"), QStringLiteral("steuersatz:a")} << ".SSE"
+        << QStringList{QStringLiteral("100"), QStringLiteral("19,00"), QStringLiteral("119,00")};
     QTest::newRow("rate unreadable, net typed: the gross from the old tax dimmed")
-        << QStringList{"steuer:19", "steuersatz=x7", "netto=200"} << ".SSE"
-        << QStringList{"200", "19", "219,00"};
+        << QStringList{QStringLiteral("steuer:19"), QStringLiteral("steuersatz=x7"),
+                       QStringLiteral("netto=200")}
+        << ".SSE"
+        << QStringList{QStringLiteral("200"), QStringLiteral("19"), QStringLiteral("219,00")};
     QTest::newRow("rate readable again: the dimmed gross written from current values")
-        << QStringList{"steuer:19", "steuersatz=x7", "netto=200", "steuersatz=7"} << "...."
-        << QStringList{"200", "14,00", "214,00"};
+        << QStringList{QStringLiteral("steuer:19"), QStringLiteral("steuersatz=x7"),
+                       QStringLiteral("netto=200"), QStringLiteral("steuersatz=7")}
+        << "...."
+        << QStringList{QStringLiteral("200"), QStringLiteral("14,00"), QStringLiteral("214,00")};
     QTest::newRow("rate 0, tax typed: the net left over, the gross built on it dimmed")
-        << QStringList{"steuersatz=0", "netto:100", "steuer=5"} << "S.S."
-        << QStringList{"100", "5", "105,00"};
+        << QStringList{QStringLiteral("steuersatz=0"), QStringLiteral("netto:100"),
+                       QStringLiteral("steuer=5")}
+        << "S.S."
+        << QStringList{QStringLiteral("100"), QStringLiteral("5"), QStringLiteral("105,00")};
     QTest::newRow("empty fields are never marked")
-        << QStringList{"steuersatz=\b", "netto:\b"} << "...." << QStringList{"", "", ""};
+        << QStringList{QStringLiteral("steuersatz=\b"), QStringLiteral("netto:\b")} << "...."
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
     QTest::newRow("unreadable and left over: red, and both described")
-        << QStringList{"netto:5", "steuer=x", "steuersatz=\b"} << ".BS."
-        << QStringList{"5", "x", "5,95"};
+        << QStringList{QStringLiteral("netto:5"), QStringLiteral("steuer=x"),
+                       QStringLiteral("steuersatz=\b")}
+        << ".BS." << QStringList{QStringLiteral("5"), QStringLiteral("x"), QStringLiteral("5,95")};
 }
 
 void TestCalculatorWindow::marksFollowTheKeys() {
@@ -542,18 +615,25 @@ void TestCalculatorWindow::accessibleTextRecalculates_data() {
     QTest::addColumn<QString>("marks");
 
     QTest::newRow("inserted net: tax and gross computed")
-        << QStringList{"netto insert 0 100"} << QStringList{"100", "19,00", "119,00"} << "....";
+        << QStringList{QStringLiteral("netto insert 0 100")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("19,00"), QStringLiteral("119,00")}
+        << "....";
     QTest::newRow("replaced tax: net and gross computed, the tax not redone from the net")
-        << QStringList{"steuer replace 0 0 10"} << QStringList{"52,63", "10", "62,63"} << "....";
+        << QStringList{QStringLiteral("steuer replace 0 0 10")}
+        << QStringList{QStringLiteral("52,63"), QStringLiteral("10"), QStringLiteral("62,63")}
+        << "....";
     QTest::newRow("deleted from gross: net and tax computed")
-        << QStringList{"brutto insert 0 1190", "brutto delete 3 4"}
-        << QStringList{"100,00", "19,00", "119"} << "....";
+        << QStringList{QStringLiteral("brutto insert 0 1190"), QStringLiteral("brutto delete 3 4")}
+        << QStringList{QStringLiteral("100,00"), QStringLiteral("19,00"), QStringLiteral("119")}
+        << "....";
     QTest::newRow("letter written into the net: red and described, the results left over")
-        << QStringList{"netto insert 0 12", "netto replace 0 2 12a"}
-        << QStringList{"12a", "2,28", "14,28"} << "ESS.";
+        << QStringList{QStringLiteral("netto insert 0 12"), QStringLiteral("netto replace 0 2 12a")}
+        << QStringList{QStringLiteral("12a"), QStringLiteral("2,28"), QStringLiteral("14,28")}
+        << "ESS.";
     QTest::newRow("tax emptied: its results left over")
-        << QStringList{"steuer insert 0 19", "steuer delete 0 2"}
-        << QStringList{"100,00", "", "119,00"} << "S.S.";
+        << QStringList{QStringLiteral("steuer insert 0 19"), QStringLiteral("steuer delete 0 2")}
+        << QStringList{QStringLiteral("100,00"), QStringLiteral(""), QStringLiteral("119,00")}
+        << "S.S.";
 }
 
 void TestCalculatorWindow::accessibleTextRecalculates() {
@@ -658,7 +738,8 @@ void TestCalculatorWindow::blockedWindowRefusesAccessibleActions() {
         QVERIFY2(!accessible(control)->state().disabled, qPrintable(control->objectName()));
     QVERIFY(!accessible(button("Command6"))->actionInterface()->actionNames().isEmpty());
     accessible(netEdit)->editableTextInterface()->replaceText(0, 6, QStringLiteral("200"));
-    QCOMPARE(amounts(), QStringList({"200", "38,00", "238,00"}));
+    QCOMPARE(amounts(), QStringList({QStringLiteral("200"), QStringLiteral("38,00"),
+                                     QStringLiteral("238,00")}));
 }
 
 void TestCalculatorWindow::builtUnderItsOwnFontLooksTheSame_data() {

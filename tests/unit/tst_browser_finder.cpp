@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/browser_finder.h"
 
@@ -37,23 +38,31 @@ void TestBrowserFinder::findBrowser_data() {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("nothing installed") << QStringList{"a/firefox*"} << QStringList{"a", "b"} << "";
+    QTest::newRow("nothing installed")
+        << QStringList{QStringLiteral("a/firefox*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "";
     QTest::newRow("chromium found in the second directory")
-        << QStringList{"b/chromium*"} << QStringList{"a", "b"} << "b/chromium";
+        << QStringList{QStringLiteral("b/chromium*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "b/chromium";
     QTest::newRow("a file without execute permission is skipped")
-        << QStringList{"a/chromium", "b/google-chrome*"} << QStringList{"a", "b"}
-        << "b/google-chrome";
+        << QStringList{QStringLiteral("a/chromium"), QStringLiteral("b/google-chrome*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "b/google-chrome";
     QTest::newRow("chromium preferred over chrome whatever the directory order")
-        << QStringList{"a/google-chrome*", "b/chromium*"} << QStringList{"a", "b"} << "b/chromium";
+        << QStringList{QStringLiteral("a/google-chrome*"), QStringLiteral("b/chromium*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "b/chromium";
     QTest::newRow("earlier directory wins for the same name")
-        << QStringList{"a/chromium*", "b/chromium*"} << QStringList{"b", "a"} << "b/chromium";
+        << QStringList{QStringLiteral("a/chromium*"), QStringLiteral("b/chromium*")}
+        << QStringList{QStringLiteral("b"), QStringLiteral("a")} << "b/chromium";
     QTest::newRow("edge, brave and vivaldi are found")
-        << QStringList{"a/vivaldi*", "b/brave-browser*", "b/microsoft-edge*"}
-        << QStringList{"a", "b"} << "b/microsoft-edge";
+        << QStringList{QStringLiteral("a/vivaldi*"), QStringLiteral("b/brave-browser*"),
+                       QStringLiteral("b/microsoft-edge*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "b/microsoft-edge";
     QTest::newRow("relative and empty path entries are ignored")
-        << QStringList{"a/chromium*"} << QStringList{"", "."} << "";
+        << QStringList{QStringLiteral("a/chromium*")}
+        << QStringList{QStringLiteral(""), QStringLiteral(".")} << "";
     QTest::newRow("a directory named like a browser is skipped")
-        << QStringList{"a/chromium/", "b/chromium*"} << QStringList{"a", "b"} << "b/chromium";
+        << QStringList{QStringLiteral("a/chromium/"), QStringLiteral("b/chromium*")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << "b/chromium";
 }
 
 void TestBrowserFinder::findBrowser() {
@@ -98,19 +107,24 @@ void TestBrowserFinder::defaultBrowser_data() {
 
     const QString http = QStringLiteral("[Default Applications]\nx-scheme-handler/http=");
     QTest::newRow("mimeapps.list names Chromium: the program of its entry")
-        << "config/mimeapps.list=" + http + "chromium.desktop" << QStringList() << ""
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("chromium.desktop")
+        << QStringList() << ""
         << ""
         << "bin/chromium";
     QTest::newRow("an absolute Exec with options")
-        << "config/mimeapps.list=" + http + "brave-browser.desktop" << QStringList() << ""
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("brave-browser.desktop")
+        << QStringList() << ""
         << ""
         << "opt/brave-browser";
     QTest::newRow("another family's browser, the alternative not asked")
-        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList() << ""
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("firefox.desktop")
+        << QStringList() << ""
         << "chromium"
         << "bin/firefox";
     QTest::newRow("the first installed entry of the list")
-        << "config/mimeapps.list=" + http + "gone.desktop;chromium.desktop;" << QStringList() << ""
+        << QStringLiteral("config/mimeapps.list=") + http +
+               QStringLiteral("gone.desktop;chromium.desktop;")
+        << QStringList() << ""
         << ""
         << "bin/chromium";
     QTest::newRow("only the Default Applications group counts")
@@ -119,19 +133,23 @@ void TestBrowserFinder::defaultBrowser_data() {
         << ""
         << "";
     QTest::newRow("the desktop's own list before the plain one")
-        << "config/gnome-mimeapps.list=" + http + "chromium.desktop|config/mimeapps.list=" + http +
-               "firefox.desktop"
-        << QStringList{"ubuntu", "GNOME"} << ""
+        << QStringLiteral("config/gnome-mimeapps.list=") + http +
+               QStringLiteral("chromium.desktop|config/mimeapps.list=") + http +
+               QStringLiteral("firefox.desktop")
+        << QStringList{QStringLiteral("ubuntu"), QStringLiteral("GNOME")} << ""
         << ""
         << "bin/chromium";
     QTest::newRow("the configuration home before the other folders")
-        << "config/mimeapps.list=" + http + "firefox.desktop|etc/mimeapps.list=" + http +
-               "chromium.desktop"
+        << QStringLiteral("config/mimeapps.list=") + http +
+               QStringLiteral("firefox.desktop|etc/mimeapps.list=") + http +
+               QStringLiteral("chromium.desktop")
         << QStringList() << ""
         << ""
         << "bin/firefox";
     QTest::newRow("the data folders' lists after the configuration's")
-        << "data/applications/mimeapps.list=" + http + "chromium.desktop" << QStringList() << ""
+        << QStringLiteral("data/applications/mimeapps.list=") + http +
+               QStringLiteral("chromium.desktop")
+        << QStringList() << ""
         << ""
         << "bin/chromium";
     QTest::newRow("mimeinfo.cache when no list names one")
@@ -141,28 +159,30 @@ void TestBrowserFinder::defaultBrowser_data() {
         << ""
         << "bin/chromium";
     QTest::newRow("KDE's own setting before the lists")
-        << "config/kdeglobals=[General]\nBrowserApplication=chromium.desktop|config/"
-           "mimeapps.list=" +
-               http + "firefox.desktop"
-        << QStringList{"KDE"} << ""
+        << QStringLiteral("config/kdeglobals=[General]\nBrowserApplication=chromium.desktop|"
+                          "config/mimeapps.list=") +
+               http + QStringLiteral("firefox.desktop")
+        << QStringList{QStringLiteral("KDE")} << ""
         << ""
         << "bin/chromium";
     QTest::newRow("KDE's setting as a command")
         << "config/kdeglobals=[General]\nBrowserApplication[$e]=!"
            "chromium --incognito"
-        << QStringList{"KDE"} << ""
+        << QStringList{QStringLiteral("KDE")} << ""
         << ""
         << "bin/chromium";
-    QTest::newRow("Xfce's own setting")
-        << "config/xfce4/helpers.rc=WebBrowser=chromium" << QStringList{"XFCE"} << ""
-        << ""
-        << "bin/chromium";
+    QTest::newRow("Xfce's own setting") << "config/xfce4/helpers.rc=WebBrowser=chromium"
+                                        << QStringList{QStringLiteral("XFCE")} << ""
+                                        << ""
+                                        << "bin/chromium";
     QTest::newRow("BROWSER where the desktop offers no choice")
-        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList() << "chromium"
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("firefox.desktop")
+        << QStringList() << "chromium"
         << ""
         << "bin/chromium";
     QTest::newRow("BROWSER is not read on GNOME")
-        << "config/mimeapps.list=" + http + "firefox.desktop" << QStringList{"GNOME"} << "chromium"
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("firefox.desktop")
+        << QStringList{QStringLiteral("GNOME")} << "chromium"
         << ""
         << "bin/firefox";
     QTest::newRow("nothing set: a Chromium-family alternative") << "" << QStringList() << ""
@@ -172,7 +192,8 @@ void TestBrowserFinder::defaultBrowser_data() {
                                                                << "firefox"
                                                                << "bin/x-www-browser";
     QTest::newRow("the named entry is not installed: the alternative")
-        << "config/mimeapps.list=" + http + "gone.desktop" << QStringList() << ""
+        << QStringLiteral("config/mimeapps.list=") + http + QStringLiteral("gone.desktop")
+        << QStringList() << ""
         << "chromium"
         << "bin/x-www-browser";
 }
@@ -228,9 +249,10 @@ void TestBrowserFinder::defaultBrowser() {
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    QStringList installed{"chromium", "google-chrome", "firefox"};
+    QStringList installed{QStringLiteral("chromium"), QStringLiteral("google-chrome"),
+                          QStringLiteral("firefox")};
     if (!alternative.isEmpty())
-        installed << "x-www-browser->" + alternative;
+        installed << QStringLiteral("x-www-browser->") + alternative;
     DesktopSettings desktop;
     makeDesktop(root, installed, files, &desktop);
     if (QTest::currentTestFailed())
@@ -252,23 +274,32 @@ void TestBrowserFinder::chooseBrowser_data() {
     using Way = BrowserChoice::Way;
     const QString http = QStringLiteral("config/mimeapps.list=[Default Applications]\n"
                                         "x-scheme-handler/http=");
-    const QStringList all{"chromium", "firefox", "librewolf", "epiphany", "xdg-open"};
-    const QStringList noChromium{"firefox", "librewolf", "epiphany", "xdg-open"};
+    const QStringList all{QStringLiteral("chromium"), QStringLiteral("firefox"),
+                          QStringLiteral("librewolf"), QStringLiteral("epiphany"),
+                          QStringLiteral("xdg-open")};
+    const QStringList noChromium{QStringLiteral("firefox"), QStringLiteral("librewolf"),
+                                 QStringLiteral("epiphany"), QStringLiteral("xdg-open")};
     QTest::newRow("a Chromium-family default is driven")
-        << all << http + "chromium.desktop" << Way::StartedAndDriven << "bin/chromium";
+        << all << http + QStringLiteral("chromium.desktop") << Way::StartedAndDriven
+        << "bin/chromium";
     QTest::newRow("a Firefox default with Chromium installed: Chromium is driven")
-        << all << http + "firefox.desktop" << Way::StartedAndDriven << "bin/chromium";
+        << all << http + QStringLiteral("firefox.desktop") << Way::StartedAndDriven
+        << "bin/chromium";
     QTest::newRow("a Firefox default without Chromium: a window of its own")
-        << noChromium << http + "firefox.desktop" << Way::NewWindow << "bin/firefox";
+        << noChromium << http + QStringLiteral("firefox.desktop") << Way::NewWindow
+        << "bin/firefox";
     QTest::newRow("librewolf is of the Firefox family")
-        << noChromium << http + "librewolf.desktop" << Way::NewWindow << "bin/librewolf";
+        << noChromium << http + QStringLiteral("librewolf.desktop") << Way::NewWindow
+        << "bin/librewolf";
     QTest::newRow("firefox-esr behind the x-www-browser alternative")
-        << QStringList{"firefox-esr", "x-www-browser->firefox-esr", "xdg-open"} << ""
-        << Way::NewWindow << "bin/x-www-browser";
+        << QStringList{QStringLiteral("firefox-esr"), QStringLiteral("x-www-browser->firefox-esr"),
+                       QStringLiteral("xdg-open")}
+        << "" << Way::NewWindow << "bin/x-www-browser";
     QTest::newRow("another family's default: the desktop's opener")
-        << noChromium << http + "epiphany.desktop" << Way::Desktop << "bin/xdg-open";
+        << noChromium << http + QStringLiteral("epiphany.desktop") << Way::Desktop
+        << "bin/xdg-open";
     QTest::newRow("no default at all: the desktop's opener")
-        << QStringList{"xdg-open"} << "" << Way::Desktop << "bin/xdg-open";
+        << QStringList{QStringLiteral("xdg-open")} << "" << Way::Desktop << "bin/xdg-open";
     QTest::newRow("not even the opener: nothing to run")
         << QStringList() << "" << Way::Desktop << "";
 }

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/browser_process.h"
 
@@ -44,12 +45,12 @@ void TestBrowserProcess::browserStartIsReportedAfterwards() {
     QCOMPARE(pipe.started().reason(), says);
     if (says.isEmpty()) {
         QVERIFY(pipe.processGroup() > 0);
-        QVERIFY(!pipe.ended());
+        QVERIFY(!pipe.hungUp());
         pipe.endBrowser();
-        QTRY_VERIFY(pipe.ended());
+        QTRY_VERIFY(pipe.hungUp());
     } else {
         QCOMPARE(pipe.processGroup(), 0);
-        QTRY_VERIFY(pipe.ended());
+        QTRY_VERIFY(pipe.hungUp());
     }
     pipe.close();
     QVERIFY(!pipe.isOpen());
@@ -95,7 +96,7 @@ void TestBrowserProcess::pipeCarriesBothWaysUntilTheBrowserEnds() {
     QCOMPARE(echoed, "hello");
     pipe.endBrowser();
     QTRY_VERIFY(!pipe.read());
-    QVERIFY(pipe.ended());
+    QVERIFY(pipe.hungUp());
     QVERIFY(!pipe.write(QByteArray(1 << 20, 'x')));
 }
 

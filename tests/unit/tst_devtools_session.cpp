@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/devtools_session.h"
 
@@ -18,38 +19,49 @@ public:
         take(session.feed(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\0'));
     }
     void event(const QString& method, const QJsonObject& params, bool inSession = false) {
-        QJsonObject message{{"method", method}, {"params", params}};
+        QJsonObject message{{QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
         if (inSession)
             message.insert(u"sessionId", QStringLiteral("S1"));
         send(message);
     }
-    void pageCreated(const QString& type = QStringLiteral("page"), const QString& id = "T1") {
+    void pageCreated(const QString& type = QStringLiteral("page"),
+                     const QString& id = QStringLiteral("T1")) {
         event(QStringLiteral("Target.targetCreated"),
-              {{"targetInfo", QJsonObject{{"targetId", id}, {"type", type}, {"url", ""}}}});
+              {{QStringLiteral("targetInfo"),
+                QJsonObject{{QStringLiteral("targetId"), id},
+                            {QStringLiteral("type"), type},
+                            {QStringLiteral("url"), QStringLiteral("")}}}});
     }
     // Answers the last command of the given method.
     void reply(const QString& method, const QJsonObject& result) {
         const QJsonObject cmd = last(method);
         QVERIFY2(!cmd.isEmpty(), qPrintable(method));
-        QJsonObject message{{"id", cmd.value(u"id")}, {"result", result}};
+        QJsonObject message{{QStringLiteral("id"), cmd.value(u"id")},
+                            {QStringLiteral("result"), result}};
         if (cmd.contains(u"sessionId"))
             message.insert(u"sessionId", cmd.value(u"sessionId"));
         send(message);
     }
     void attach() {
         pageCreated();
-        reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
+        reply(QStringLiteral("Target.attachToTarget"),
+              {{QStringLiteral("sessionId"), QStringLiteral("S1")}});
     }
     void probeSays(const QString& readyState, const QString& href) {
-        reply(
-            QStringLiteral("Runtime.evaluate"),
-            {{"result", QJsonObject{{"type", "object"}, {"value", QJsonArray{readyState, href}}}}});
+        reply(QStringLiteral("Runtime.evaluate"),
+              {{QStringLiteral("result"),
+                QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                            {QStringLiteral("value"), QJsonArray{readyState, href}}}}});
     }
     void mainFrameNavigated(const QString& url) {
         event(QStringLiteral("Page.frameNavigated"),
-              {{"frame", QJsonObject{{"id", "T1"}, {"url", url}}}}, true);
+              {{QStringLiteral("frame"), QJsonObject{{QStringLiteral("id"), QStringLiteral("T1")},
+                                                     {QStringLiteral("url"), url}}}},
+              true);
     }
-    void loadEvent() { event(QStringLiteral("Page.loadEventFired"), {{"timestamp", 1.0}}, true); }
+    void loadEvent() {
+        event(QStringLiteral("Page.loadEventFired"), {{QStringLiteral("timestamp"), 1.0}}, true);
+    }
 
     QJsonObject last(const QString& method) const {
         for (auto it = sent.crbegin(); it != sent.crend(); ++it)
@@ -98,7 +110,7 @@ private slots:
 void TestDevToolsSession::attachesToTheFirstPage() {
     DevToolsSession session;
     FakeBrowser browser(session);
-    QCOMPARE(browser.methods(), QStringList{"Target.setDiscoverTargets"});
+    QCOMPARE(browser.methods(), QStringList{QStringLiteral("Target.setDiscoverTargets")});
 
     browser.pageCreated(QStringLiteral("browser_ui"), QStringLiteral("UI"));
     QCOMPARE(session.state(), State::Discovering);
@@ -110,9 +122,11 @@ void TestDevToolsSession::attachesToTheFirstPage() {
     QCOMPARE(attach.value(u"params").toObject().value(u"targetId").toString(), u"T1");
     QCOMPARE(attach.value(u"params").toObject().value(u"flatten").toBool(), true);
 
-    browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
+    browser.reply(QStringLiteral("Target.attachToTarget"),
+                  {{QStringLiteral("sessionId"), QStringLiteral("S1")}});
     QCOMPARE(session.state(), State::Loading);
-    QCOMPARE(browser.methods().mid(2), (QStringList{"Page.enable", "Runtime.evaluate"}));
+    QCOMPARE(browser.methods().mid(2),
+             (QStringList{QStringLiteral("Page.enable"), QStringLiteral("Runtime.evaluate")}));
     for (const QJsonObject& m : browser.sent.mid(2))
         QCOMPARE(m.value(u"sessionId").toString(), u"S1");
 }
@@ -124,24 +138,33 @@ void TestDevToolsSession::conversation_data() {
     QTest::addColumn<State>("expected");
 
     QTest::newRow("probe finds the page complete")
-        << QStringList{"probe:complete:file:///h.htm"} << State::Loaded;
+        << QStringList{QStringLiteral("probe:complete:file:///h.htm")} << State::Loaded;
     QTest::newRow("probe on the initial blank page, then navigation and load")
-        << QStringList{"probe:complete:about:blank", "nav:file:///h.htm", "load"} << State::Loaded;
+        << QStringList{QStringLiteral("probe:complete:about:blank"),
+                       QStringLiteral("nav:file:///h.htm"), QStringLiteral("load")}
+        << State::Loaded;
     QTest::newRow("probe while the page is still loading, then its load event")
-        << QStringList{"probe:interactive:file:///h.htm", "load"} << State::Loaded;
+        << QStringList{QStringLiteral("probe:interactive:file:///h.htm"), QStringLiteral("load")}
+        << State::Loaded;
     QTest::newRow("load event of the blank page before any navigation is ignored")
-        << QStringList{"load", "probe:complete:about:blank"} << State::Loading;
+        << QStringList{QStringLiteral("load"), QStringLiteral("probe:complete:about:blank")}
+        << State::Loading;
     QTest::newRow("a subframe navigating does not count")
-        << QStringList{"probe:complete:about:blank", "subnav", "load"} << State::Loading;
+        << QStringList{QStringLiteral("probe:complete:about:blank"), QStringLiteral("subnav"),
+                       QStringLiteral("load")}
+        << State::Loading;
     QTest::newRow("error page of an unreachable host counts as loaded")
-        << QStringList{"probe:complete:about:blank", "nav:chrome-error://chromewebdata/", "load"}
+        << QStringList{QStringLiteral("probe:complete:about:blank"),
+                       QStringLiteral("nav:chrome-error://chromewebdata/"), QStringLiteral("load")}
         << State::Loaded;
     QTest::newRow("hung server: nothing after the blank probe")
-        << QStringList{"probe:complete:about:blank"} << State::Loading;
-    QTest::newRow("window closed while loading") << QStringList{"destroyed"} << State::Closed;
-    QTest::newRow("session detached by the browser") << QStringList{"detached"} << State::Closed;
+        << QStringList{QStringLiteral("probe:complete:about:blank")} << State::Loading;
+    QTest::newRow("window closed while loading")
+        << QStringList{QStringLiteral("destroyed")} << State::Closed;
+    QTest::newRow("session detached by the browser")
+        << QStringList{QStringLiteral("detached")} << State::Closed;
     QTest::newRow("another target going away does not matter")
-        << QStringList{"otherdestroyed"} << State::Loading;
+        << QStringList{QStringLiteral("otherdestroyed")} << State::Loading;
 }
 
 void TestDevToolsSession::conversation() {
@@ -157,19 +180,23 @@ void TestDevToolsSession::conversation() {
         } else if (step.startsWith(u"nav:")) {
             browser.mainFrameNavigated(step.mid(4));
         } else if (step == u"subnav") {
-            browser.event(QStringLiteral("Page.frameNavigated"),
-                          {{"frame", QJsonObject{{"id", "F2"},
-                                                 {"parentId", "T1"},
-                                                 {"url", "https://example.com/ad"}}}},
-                          true);
+            browser.event(
+                QStringLiteral("Page.frameNavigated"),
+                {{QStringLiteral("frame"),
+                  QJsonObject{{QStringLiteral("id"), QStringLiteral("F2")},
+                              {QStringLiteral("parentId"), QStringLiteral("T1")},
+                              {QStringLiteral("url"), QStringLiteral("https://example.com/ad")}}}},
+                true);
         } else if (step == u"load") {
             browser.loadEvent();
         } else if (step == u"destroyed" || step == u"otherdestroyed") {
             browser.event(QStringLiteral("Target.targetDestroyed"),
-                          {{"targetId", step == u"destroyed" ? "T1" : "T9"}});
+                          {{QStringLiteral("targetId"),
+                            step == u"destroyed" ? QStringLiteral("T1") : QStringLiteral("T9")}});
         } else if (step == u"detached") {
             browser.event(QStringLiteral("Target.detachedFromTarget"),
-                          {{"sessionId", "S1"}, {"targetId", "T1"}});
+                          {{QStringLiteral("sessionId"), QStringLiteral("S1")},
+                           {QStringLiteral("targetId"), QStringLiteral("T1")}});
         }
     }
     QCOMPARE(session.state(), expected);
@@ -296,18 +323,24 @@ void TestDevToolsSession::laterWindow_data() {
     QTest::addColumn<QStringList>("asks"); // what the session sends to get the window
     QTest::addColumn<bool>("rerun");
 
-    const QStringList popup{"Target.attachToTarget", "Runtime.evaluate", "Target.detachFromTarget"};
+    const QStringList popup{QStringLiteral("Target.attachToTarget"),
+                            QStringLiteral("Runtime.evaluate"),
+                            QStringLiteral("Target.detachFromTarget")};
     QTest::newRow("with toolbar: a new window through the protocol")
-        << PageWindow::WithBars << QStringList{"A1"} << QStringList{"A1", "W1"} << true
-        << QStringList{"Target.createTarget"} << false;
+        << PageWindow::WithBars << QStringList{QStringLiteral("A1")}
+        << QStringList{QStringLiteral("A1"), QStringLiteral("W1")} << true
+        << QStringList{QStringLiteral("Target.createTarget")} << false;
     QTest::newRow("without toolbar: a popup of the newest open application window")
-        << PageWindow::Plain << QStringList{"A1", "A2", "A3"} << QStringList{"A1", "A2", "W1"}
-        << true << popup << false;
+        << PageWindow::Plain
+        << QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}
+        << QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("W1")} << true
+        << popup << false;
     QTest::newRow("without toolbar, every application window closed: browser run again")
-        << PageWindow::Plain << QStringList{"A1"} << QStringList{"W1"} << true << QStringList{}
-        << true;
+        << PageWindow::Plain << QStringList{QStringLiteral("A1")}
+        << QStringList{QStringLiteral("W1")} << true << QStringList{} << true;
     QTest::newRow("without toolbar, popup blocked: browser run again")
-        << PageWindow::Plain << QStringList{"A1"} << QStringList{"A1"} << false << popup << true;
+        << PageWindow::Plain << QStringList{QStringLiteral("A1")}
+        << QStringList{QStringLiteral("A1")} << false << popup << true;
 }
 
 void TestDevToolsSession::laterWindow() {
@@ -322,15 +355,18 @@ void TestDevToolsSession::laterWindow() {
     const QUrl url(QStringLiteral("file:///tmp/hilfe%20neu.htm"));
     DevToolsSession session(url, window, {QPoint(32, 64), {}, {}}, appTargets, 0);
     FakeBrowser browser(session);
-    QCOMPARE(browser.methods(), (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
+    QCOMPARE(browser.methods(), (QStringList{QStringLiteral("Target.setDiscoverTargets"),
+                                             QStringLiteral("Target.getTargets")}));
     // Discovery reports the existing pages; none of them is the new window.
     for (const QString& id : open)
         browser.pageCreated(QStringLiteral("page"), id);
     QCOMPARE(session.state(), State::Listing);
     QJsonArray infos;
     for (const QString& id : open)
-        infos << QJsonObject{{"targetId", id}, {"type", "page"}, {"url", "file:///x"}};
-    browser.reply(QStringLiteral("Target.getTargets"), {{"targetInfos", infos}});
+        infos << QJsonObject{{QStringLiteral("targetId"), id},
+                             {QStringLiteral("type"), QStringLiteral("page")},
+                             {QStringLiteral("url"), QStringLiteral("file:///x")}};
+    browser.reply(QStringLiteral("Target.getTargets"), {{QStringLiteral("targetInfos"), infos}});
     QCOMPARE(session.state(), State::Opening);
     if (!asks.isEmpty() && asks.first() == u"Target.attachToTarget") {
         const QJsonObject attach = browser.last(QStringLiteral("Target.attachToTarget"));
@@ -339,14 +375,17 @@ void TestDevToolsSession::laterWindow() {
             if (open.contains(id))
                 newestOpen = id;
         QCOMPARE(attach.value(u"params").toObject().value(u"targetId").toString(), newestOpen);
-        browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S0"}});
+        browser.reply(QStringLiteral("Target.attachToTarget"),
+                      {{QStringLiteral("sessionId"), QStringLiteral("S0")}});
         const QJsonObject evaluate = browser.last(QStringLiteral("Runtime.evaluate"));
         QCOMPARE(evaluate.value(u"sessionId").toString(), u"S0");
         QVERIFY(evaluate.value(u"params").toObject().value(u"userGesture").toBool());
         browser.reply(
             QStringLiteral("Runtime.evaluate"),
-            {{"result", popupOpens ? QJsonObject{{"type", "object"}}
-                                   : QJsonObject{{"type", "object"}, {"subtype", "null"}}}});
+            {{QStringLiteral("result"),
+              popupOpens ? QJsonObject{{QStringLiteral("type"), QStringLiteral("object")}}
+                         : QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                                       {QStringLiteral("subtype"), QStringLiteral("null")}}}});
     }
     QCOMPARE(browser.methods().mid(2), asks);
     QCOMPARE(session.rerunRequested(), rerun);
@@ -363,10 +402,12 @@ void TestDevToolsSession::laterWindow() {
 
     const qsizetype before = browser.sent.size();
     browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
-    QCOMPARE(session.targetId(), u"NEW");
-    browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
-    QStringList loading{"Target.attachToTarget", "Page.enable", "Runtime.evaluate",
-                        "Browser.getWindowForTarget"};
+    QCOMPARE(session.pageTarget(), u"NEW");
+    browser.reply(QStringLiteral("Target.attachToTarget"),
+                  {{QStringLiteral("sessionId"), QStringLiteral("S1")}});
+    QStringList loading{QStringLiteral("Target.attachToTarget"), QStringLiteral("Page.enable"),
+                        QStringLiteral("Runtime.evaluate"),
+                        QStringLiteral("Browser.getWindowForTarget")};
     // A popup starts blank and is sent to the page from here.
     if (!bars && !rerun)
         loading.insert(2, QStringLiteral("Page.navigate"));
@@ -378,11 +419,11 @@ void TestDevToolsSession::laterWindow() {
                      .value(u"url")
                      .toString(),
                  url.toString(QUrl::FullyEncoded));
-    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{"windowId", 7}});
+    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{QStringLiteral("windowId"), 7}});
     const QJsonObject bounds = browser.last(QStringLiteral("Browser.setWindowBounds"));
     QCOMPARE(bounds.value(u"params").toObject().value(u"windowId").toInt(), 7);
     QCOMPARE(bounds.value(u"params").toObject().value(u"bounds").toObject(),
-             (QJsonObject{{"left", 32}, {"top", 64}}));
+             (QJsonObject{{QStringLiteral("left"), 32}, {QStringLiteral("top"), 64}}));
 
     browser.probeSays(QStringLiteral("complete"), QStringLiteral("about:blank"));
     QCOMPARE(session.state(), State::Loading);
@@ -399,7 +440,7 @@ void TestDevToolsSession::laterWindowIdsFollowTheEarlierConversation() {
     // A late reply to the earlier conversation's id 41 is not the target list.
     session.feed(R"({"id":41,"result":{"targetInfos":[]}})" + QByteArray(1, '\0'));
     QCOMPARE(session.state(), State::Listing);
-    QCOMPARE(session.lastId(), 43);
+    QCOMPARE(session.lastCommandId(), 43);
 }
 
 void TestDevToolsSession::laterWindowCascadesFromTheFirst_data() {
@@ -409,11 +450,12 @@ void TestDevToolsSession::laterWindowCascadesFromTheFirst_data() {
     QTest::addColumn<QSize>("size");       // asked for the new window; empty: none
     QTest::addColumn<QPoint>("position");
 
-    const QJsonObject framed{{"bounds", QJsonObject{{"left", 0},
-                                                    {"top", 37},
-                                                    {"width", 1024},
-                                                    {"height", 731},
-                                                    {"windowState", "normal"}}}};
+    const QJsonObject framed{{QStringLiteral("bounds"), QJsonObject{{QStringLiteral("left"), 0},
+                                                                    {QStringLiteral("top"), 37},
+                                                                    {QStringLiteral("width"), 1024},
+                                                                    {QStringLiteral("height"), 731},
+                                                                    {QStringLiteral("windowState"),
+                                                                     QStringLiteral("normal")}}}};
     QTest::newRow("with toolbar: smaller than the first, below the first's title bar")
         << PageWindow::WithBars << QRect() << framed << QSize(768, 548) << QPoint(32, 69);
     QTest::newRow("without toolbar: the popup smaller, below the first's title bar")
@@ -433,32 +475,38 @@ void TestDevToolsSession::laterWindowCascadesFromTheFirst() {
     QFETCH(QPoint, position);
 
     DevToolsSession session(QUrl(QStringLiteral("file:///tmp/hilfe.htm")), window,
-                            {QPoint(32, 32), QStringLiteral("A1"), known}, {"A1"}, 0);
+                            {QPoint(32, 32), QStringLiteral("A1"), known}, {QStringLiteral("A1")},
+                            0);
     FakeBrowser browser(session);
     if (known.isNull()) {
-        QCOMPARE(browser.methods(),
-                 (QStringList{"Target.setDiscoverTargets", "Browser.getWindowForTarget",
-                              "Target.getTargets"}));
+        QCOMPARE(browser.methods(), (QStringList{QStringLiteral("Target.setDiscoverTargets"),
+                                                 QStringLiteral("Browser.getWindowForTarget"),
+                                                 QStringLiteral("Target.getTargets")}));
         const QJsonObject ask = browser.last(QStringLiteral("Browser.getWindowForTarget"));
         QCOMPARE(ask.value(u"params").toObject().value(u"targetId").toString(), u"A1");
         if (told.isEmpty()) // the browser's error for a target that is gone
-            browser.send({{"id", ask.value(u"id")},
-                          {"error", QJsonObject{{"code", -32000}, {"message", "No target"}}}});
+            browser.send({{QStringLiteral("id"), ask.value(u"id")},
+                          {QStringLiteral("error"),
+                           QJsonObject{{QStringLiteral("code"), -32000},
+                                       {QStringLiteral("message"), QStringLiteral("No target")}}}});
         else
             browser.reply(QStringLiteral("Browser.getWindowForTarget"), told);
     } else {
-        QCOMPARE(browser.methods(),
-                 (QStringList{"Target.setDiscoverTargets", "Target.getTargets"}));
+        QCOMPARE(browser.methods(), (QStringList{QStringLiteral("Target.setDiscoverTargets"),
+                                                 QStringLiteral("Target.getTargets")}));
     }
     QCOMPARE(session.firstWindow(), told.isEmpty() ? known : QRect(0, 37, 1024, 731));
     browser.reply(QStringLiteral("Target.getTargets"),
-                  {{"targetInfos", QJsonArray{QJsonObject{{"targetId", "A1"}, {"type", "page"}}}}});
+                  {{QStringLiteral("targetInfos"),
+                    QJsonArray{QJsonObject{{QStringLiteral("targetId"), QStringLiteral("A1")},
+                                           {QStringLiteral("type"), QStringLiteral("page")}}}}});
     if (window == PageWindow::WithBars) {
         const QJsonObject params =
             browser.last(QStringLiteral("Target.createTarget")).value(u"params").toObject();
         QCOMPARE(QSize(params.value(u"width").toInt(), params.value(u"height").toInt()), size);
     } else {
-        browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S0"}});
+        browser.reply(QStringLiteral("Target.attachToTarget"),
+                      {{QStringLiteral("sessionId"), QStringLiteral("S0")}});
         const QString features =
             size.isEmpty()
                 ? QStringLiteral("popup")
@@ -470,17 +518,20 @@ void TestDevToolsSession::laterWindowCascadesFromTheFirst() {
                      .toString(),
                  QStringLiteral("window.open('about:blank', '_blank', '%1')").arg(features));
         browser.reply(QStringLiteral("Runtime.evaluate"),
-                      {{"result", QJsonObject{{"type", "object"}}}});
+                      {{QStringLiteral("result"),
+                        QJsonObject{{QStringLiteral("type"), QStringLiteral("object")}}}});
     }
     browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
-    browser.reply(QStringLiteral("Target.attachToTarget"), {{"sessionId", "S1"}});
-    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{"windowId", 7}});
+    browser.reply(QStringLiteral("Target.attachToTarget"),
+                  {{QStringLiteral("sessionId"), QStringLiteral("S1")}});
+    browser.reply(QStringLiteral("Browser.getWindowForTarget"), {{QStringLiteral("windowId"), 7}});
     QCOMPARE(browser.last(QStringLiteral("Browser.setWindowBounds"))
                  .value(u"params")
                  .toObject()
                  .value(u"bounds")
                  .toObject(),
-             (QJsonObject{{"left", position.x()}, {"top", position.y()}}));
+             (QJsonObject{{QStringLiteral("left"), position.x()},
+                          {QStringLiteral("top"), position.y()}}));
 }
 
 QTEST_GUILESS_MAIN(TestDevToolsSession)

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/hand_over.h"
 
@@ -110,9 +111,9 @@ void TestHandOver::openerWait() {
 
     OpenerProcess opener = startScript(script, environment);
     QVERIFY(opener.pid > 0);
-    QVERIFY(opener.ended.isOpen()); // the test machine's kernel has pidfds
+    QVERIFY(opener.pidfd.isOpen()); // the test machine's kernel has pidfds
     if (!pidfd)
-        opener.ended.close();
+        opener.pidfd.close();
     const int pid = opener.pid;
     const auto result = told(std::move(opener), std::chrono::milliseconds(status < 0 ? 200 : 5000));
     QVERIFY(result);
@@ -159,7 +160,7 @@ void TestHandOver::openerWithoutPidfdIsWaitedFor() {
 
     OpenerProcess opener = startScript("exit 3", {});
     QVERIFY(opener.pid > 0);
-    QVERIFY(!opener.ended.isOpen());
+    QVERIFY(!opener.pidfd.isOpen());
     const int pid = opener.pid;
     const auto result = told(std::move(opener), std::chrono::milliseconds(5000));
     QVERIFY(result);

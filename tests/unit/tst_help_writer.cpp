@@ -1,17 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_writer.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+namespace {
+
+// Starts a write of "page\r\n" into `folder`; `told` holds what it tells.
+QPointer<HelpWrite> startWrite(const QByteArray& folder, std::optional<Result<QByteArray>>* told) {
+    auto* write = new HelpWrite("page\r\n", {folder});
+    QObject::connect(write, &HelpWrite::finished, write,
+                     [told](const Result<QByteArray>& written) { *told = written; });
+    write->start();
+    return write;
+}
+
+} // namespace
 
 class TestHelpWriter : public QObject {
     Q_OBJECT
 private slots:
     void toldOnTheEventLoop_data();
     void toldOnTheEventLoop();
+    // Installs a seccomp filter for the rest of the program: keep it last.
+    void noThreadIsAFailureTold();
 };
 
 void TestHelpWriter::toldOnTheEventLoop_data() {
@@ -25,7 +48,8 @@ void TestHelpWriter::toldOnTheEventLoop_data() {
 }
 
 // Whatever the outcome, it comes from the event loop, never from within the call: the
-// caller asks for the page from there, after anything asked for before.
+// caller asks for the page from there, after anything asked for before. The write goes
+// by itself once it has told.
 void TestHelpWriter::toldOnTheEventLoop() {
     QFETCH(bool, writable);
     QFETCH(QString, says);
@@ -38,10 +62,10 @@ void TestHelpWriter::toldOnTheEventLoop() {
         QFile::encodeName(writable ? dir.path() : blocker.fileName() + QStringLiteral("/below"));
 
     std::optional<Result<QByteArray>> told;
-    writeHelpFileInBackground("page\r\n", {folder},
-                              [&](const Result<QByteArray>& written) { told = written; });
+    const QPointer<HelpWrite> write = startWrite(folder, &told);
     QVERIFY(!told);
     QTRY_VERIFY(told);
+    QTRY_VERIFY(!write);
     if (writable) {
         QVERIFY2(told->ok(), qPrintable(told->reason()));
         QCOMPARE(told->value(), folder + "/hilfe.htm");
@@ -52,6 +76,34 @@ void TestHelpWriter::toldOnTheEventLoop() {
         QVERIFY(!told->ok());
         QVERIFY2(told->reason().contains(says), qPrintable(told->reason()));
     }
+}
+
+// A process out of threads (a limit on tasks, a sandbox): the write fails with a reason
+// the user reads, from the event loop like any other outcome, rather than ending the
+// program.
+void TestHelpWriter::noThreadIsAFailureTold() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EAGAIN & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{sizeof filter / sizeof *filter, filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        QSKIP("seccomp filters cannot be installed here");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::optional<Result<QByteArray>> told;
+    const QPointer<HelpWrite> write = startWrite(QFile::encodeName(dir.path()), &told);
+    QVERIFY(!told);
+    QTRY_VERIFY(told);
+    QVERIFY(!told->ok());
+    QVERIFY2(told->reason().contains(u"Thread"), qPrintable(told->reason()));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("hilfe.htm"))));
+    QTRY_VERIFY(!write);
 }
 
 QTEST_GUILESS_MAIN(TestHelpWriter)

@@ -1,11 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/numbers.h"
 
 #include <QTest>
 
+#include <utility>
+
 Q_DECLARE_METATYPE(mpq_class)
 
 namespace {
+
+// A text of a test table: a UTF-8 literal, or a QString made otherwise.
+struct Text {
+    Text(const char* utf8) : text(QString::fromUtf8(utf8)) {}
+    Text(QString made) : text(std::move(made)) {}
+    QString text;
+};
 
 // An exact value written in C notation, "12.5" or "-1/3", read without the code
 // under test.
@@ -63,8 +73,8 @@ void TestNumbers::toNumber_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<mpq_class>("value");
 
-    auto row = [](const char* name, const char* locale, const QString& text, const char* value) {
-        QTest::newRow(name) << QString::fromLatin1(locale) << text << (value != nullptr)
+    auto row = [](const char* name, const char* locale, const Text& text, const char* value) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text.text << (value != nullptr)
                             << (value ? exact(value) : mpq_class());
     };
     row("de: integer", "de_DE", "100", "100");
@@ -175,8 +185,8 @@ void TestNumbers::readsAsThePlainText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("plain");
 
-    auto row = [](const char* name, const char* locale, const QString& text, const char* plain) {
-        QTest::newRow(name) << QString::fromLatin1(locale) << text << QString::fromUtf8(plain);
+    auto row = [](const char* name, const char* locale, const Text& text, const char* plain) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text.text << QString::fromUtf8(plain);
     };
     const QString euro = QStringLiteral("\u20AC");
     row("de: grouped thousands", "de_DE", "1.234,56", "1234,56");
@@ -184,20 +194,24 @@ void TestNumbers::readsAsThePlainText_data() {
     row("de: grouped without decimals", "de_DE", "12.500", "12500");
     row("de: negative grouped", "de_DE", "-1.000,00", "-1000");
     row("de: grouped, U+2212 minus", "de_DE", QStringLiteral("\u22121.000"), "-1000");
-    row("de: euro behind after a blank", "de_DE", "42,50 " + euro, "42,50");
+    row("de: euro behind after a blank", "de_DE", QStringLiteral("42,50 ") + euro, "42,50");
     row("de: euro behind after a no-break space, as Qt writes it", "de_DE",
         QStringLiteral("1.234,56\u00A0\u20AC"), "1234,56");
-    row("de: euro behind without a blank", "de_DE", "42,50" + euro, "42,50");
-    row("de: euro in front after a blank", "de_DE", euro + " 100", "100");
-    row("de: euro in front without a blank", "de_DE", euro + "100", "100");
+    row("de: euro behind without a blank", "de_DE", QStringLiteral("42,50") + euro, "42,50");
+    row("de: euro in front after a blank", "de_DE", euro + QStringLiteral(" 100"), "100");
+    row("de: euro in front without a blank", "de_DE", euro + QStringLiteral("100"), "100");
     row("de: ISO code behind", "de_DE", "100 EUR", "100");
     row("de: ISO code in front", "de_DE", "EUR 1.234,56", "1234,56");
     row("de: ISO code in small letters", "de_DE", "100 eur", "100");
-    row("de: minus before the amount, euro behind", "de_DE", "-1.000,00 " + euro, "-1000");
-    row("de: minus between euro and amount", "de_DE", euro + " -5", "-5");
-    row("de: minus before the euro", "de_DE", "-" + euro + "5", "-5");
-    row("de: plus before the euro", "de_DE", "+" + euro + " 5", "5");
-    row("de: blanks around it all", "de_DE", "  " + euro + " 7,25  ", "7,25");
+    row("de: minus before the amount, euro behind", "de_DE", QStringLiteral("-1.000,00 ") + euro,
+        "-1000");
+    row("de: minus between euro and amount", "de_DE", euro + QStringLiteral(" -5"), "-5");
+    row("de: minus before the euro", "de_DE", QStringLiteral("-") + euro + QStringLiteral("5"),
+        "-5");
+    row("de: plus before the euro", "de_DE", QStringLiteral("+") + euro + QStringLiteral(" 5"),
+        "5");
+    row("de: blanks around it all", "de_DE",
+        QStringLiteral("  ") + euro + QStringLiteral(" 7,25  "), "7,25");
     row("en: grouped thousands", "en_US", "1,234.56", "1234.56");
     row("en: dollar in front, grouped", "en_US", "$1,234.56", "1234.56");
     row("en: minus before the dollar", "en_US", "-$5", "-5");
@@ -208,7 +222,7 @@ void TestNumbers::readsAsThePlainText_data() {
     row("fr: plain space, as keyboards type it", "fr_FR", "1 234,56", "1234,56");
     row("fr: grouped with the euro behind", "fr_FR", QStringLiteral("1\u202F234,56\u00A0\u20AC"),
         "1234,56");
-    row("fr: a blank before the euro is no group mark", "fr_FR", "5 " + euro, "5");
+    row("fr: a blank before the euro is no group mark", "fr_FR", QStringLiteral("5 ") + euro, "5");
     row("de_CH: its apostrophe U+2019", "de_CH", QStringLiteral("1\u2019234.56"), "1234.56");
     row("de_CH: the ASCII apostrophe keyboards type", "de_CH", "1'234'567.89", "1234567.89");
     row("de_CH: francs in front", "de_CH", "CHF 1'234.50", "1234.5");
@@ -351,8 +365,8 @@ void TestNumbers::toAmountText_data() {
     QTest::addColumn<mpq_class>("x");
     QTest::addColumn<QString>("expected");
 
-    auto row = [](const char* name, const char* locale, const char* x, const QString& expected) {
-        QTest::newRow(name) << QString::fromLatin1(locale) << exact(x) << expected;
+    auto row = [](const char* name, const char* locale, const char* x, const Text& expected) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << exact(x) << expected.text;
     };
     row("de: two decimals with comma", "de_DE", "119", "119,00");
     row("de: no group separator", "de_DE", "1234567.5", "1234567,50");

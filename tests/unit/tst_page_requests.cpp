@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/page_requests.h"
 
@@ -22,19 +23,26 @@ void TestPageRequests::oneAtATime_data() {
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("served");
 
-    QTest::newRow("one page") << true << QStringList() << QStringList{"a"} << "+a -a";
+    QTest::newRow("one page") << true << QStringList() << QStringList{QStringLiteral("a")}
+                              << "+a -a";
     QTest::newRow("asked again while it loads: served after it")
-        << false << QStringList{"a:a"} << QStringList{"a"} << "+a -a +a -a";
+        << false << QStringList{QStringLiteral("a:a")} << QStringList{QStringLiteral("a")}
+        << "+a -a +a -a";
     QTest::newRow("two asked while one loads: in the order asked")
-        << false << QStringList{"a:b,c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+        << false << QStringList{QStringLiteral("a:b,c")} << QStringList{QStringLiteral("a")}
+        << "+a -a +b -b +c -c";
     QTest::newRow("asked while a queued one loads: after that one")
-        << false << QStringList{"a:b", "b:c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+        << false << QStringList{QStringLiteral("a:b"), QStringLiteral("b:c")}
+        << QStringList{QStringLiteral("a")} << "+a -a +b -b +c -c";
     QTest::newRow("asked from outside while one loads: after it")
-        << false << QStringList() << QStringList{"a", "c"} << "+a -a +c -c";
+        << false << QStringList() << QStringList{QStringLiteral("a"), QStringLiteral("c")}
+        << "+a -a +c -c";
     QTest::newRow("asked while a page done at once is served: after it, not inside")
-        << true << QStringList{"a:b", "b:c"} << QStringList{"a"} << "+a -a +b -b +c -c";
+        << true << QStringList{QStringLiteral("a:b"), QStringLiteral("b:c")}
+        << QStringList{QStringLiteral("a")} << "+a -a +b -b +c -c";
     QTest::newRow("after the queue has run dry, the next is served at once")
-        << true << QStringList{"a:b"} << QStringList{"a", "c"} << "+a -a +b -b +c -c";
+        << true << QStringList{QStringLiteral("a:b")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("c")} << "+a -a +b -b +c -c";
 }
 
 void TestPageRequests::oneAtATime() {

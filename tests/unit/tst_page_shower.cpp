@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/devtools_session.h"
 #include "browser/page_shower.h"
@@ -75,10 +76,11 @@ int rerun(const QByteArrayList& args) {
 }
 
 // exit: ends before reading anything; hang: answers nothing; garble: garbles at once;
-// garble-after, close, load: show the page, then, when attached to, garble, let go of
-// the pipe (closing fds 3 to 6) while living on, or report the page loaded. Run again,
-// load opens a window for the page, and rerun-ends ends instead, as a browser that dies
-// just then.
+// garble-after, close, load, loading: show the page, then, when attached to, garble, let
+// go of the pipe (closing fds 3 to 6) while living on, report the page loaded, or report
+// it still loading, ever. Run again, load opens a window for the page, and rerun-ends
+// ends instead, as a browser that dies just then. Every command's method is noted in
+// FAKE_METHODS.
 int browser(const QByteArray& mode, const QByteArrayList& args) {
     if (!args.contains("--remote-debugging-pipe"))
         return rerun(args);
@@ -111,10 +113,13 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             (void)!::read(reruns, &info, sizeof info);
             if (mode == "rerun-ends")
                 return 0;
-            send({{"method", "Target.targetCreated"},
-                  {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T2"},
-                                                                    {"type", "page"},
-                                                                    {"url", "about:blank"}}}}}});
+            send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+                  {QStringLiteral("params"),
+                   QJsonObject{
+                       {QStringLiteral("targetInfo"),
+                        QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T2")},
+                                    {QStringLiteral("type"), QStringLiteral("page")},
+                                    {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
         }
         if (!(fds[0].revents & (POLLIN | POLLHUP)))
             continue;
@@ -128,20 +133,26 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             buffer.remove(0, end + 1);
             const QString method = command.value(u"method").toString();
             const QJsonValue id = command.value(u"id");
+            note("FAKE_METHODS", method.toUtf8());
             if (method == u"Target.setDiscoverTargets" &&
                 command.value(u"params").toObject().value(u"discover").toBool()) {
-                send({{"id", id}, {"result", QJsonObject()}});
-                send(
-                    {{"method", "Target.targetCreated"},
-                     {"params", QJsonObject{{"targetInfo", QJsonObject{{"targetId", "T1"},
-                                                                       {"type", "page"},
-                                                                       {"url", "about:blank"}}}}}});
+                send({{QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonObject()}});
+                send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+                      {QStringLiteral("params"),
+                       QJsonObject{{QStringLiteral("targetInfo"),
+                                    QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T1")},
+                                                {QStringLiteral("type"), QStringLiteral("page")},
+                                                {QStringLiteral("url"),
+                                                 QStringLiteral("about:blank")}}}}}});
             } else if (method == u"Target.getTargets") {
-                send({{"id", id},
-                      {"result", QJsonObject{{"targetInfos", QJsonArray{QJsonObject{
-                                                                 {"targetId", "T1"},
-                                                                 {"type", "page"},
-                                                                 {"url", "file:///s.htm"}}}}}}});
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("result"),
+                       QJsonObject{
+                           {QStringLiteral("targetInfos"),
+                            QJsonArray{QJsonObject{
+                                {QStringLiteral("targetId"), QStringLiteral("T1")},
+                                {QStringLiteral("type"), QStringLiteral("page")},
+                                {QStringLiteral("url"), QStringLiteral("file:///s.htm")}}}}}}});
             } else if (method == u"Target.attachToTarget" && mode == "garble-after") {
                 garble();
                 stay();
@@ -150,17 +161,22 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
                     ::close(fd);
                 stay();
             } else if (method == u"Target.attachToTarget") {
-                send({{"id", id}, {"result", QJsonObject{{"sessionId", "S1"}}}});
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("result"),
+                       QJsonObject{{QStringLiteral("sessionId"), QStringLiteral("S1")}}}});
             } else if (method == u"Runtime.evaluate") {
-                send({{"id", id},
-                      {"sessionId", "S1"},
-                      {"result",
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("sessionId"), QStringLiteral("S1")},
+                      {QStringLiteral("result"),
                        QJsonObject{
-                           {"result",
-                            QJsonObject{{"type", "object"},
-                                        {"value", QJsonArray{"complete", "file:///s.htm"}}}}}}});
+                           {QStringLiteral("result"),
+                            QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                                        {QStringLiteral("value"),
+                                         QJsonArray{mode == "loading" ? QStringLiteral("loading")
+                                                                      : QStringLiteral("complete"),
+                                                    QStringLiteral("file:///s.htm")}}}}}}});
             } else {
-                send({{"id", id}, {"result", QJsonObject()}});
+                send({{QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonObject()}});
             }
         }
     }
@@ -177,6 +193,16 @@ int opener(const QByteArray& mode) {
 
 } // namespace Fake
 
+namespace {
+
+// Asks `pages` for `target`; `told` hears how it came out.
+template <typename Told>
+void ask(PageShower& pages, const QString& target, PageWindow window, Told told) {
+    QObject::connect(pages.show(target, window), &PageReply::finished, &pages, told);
+}
+
+} // namespace
+
 class TestPageShower : public QObject {
     Q_OBJECT
 private slots:
@@ -188,6 +214,7 @@ private slots:
     void outcome();
     void laterPageWithoutBars_data();
     void laterPageWithoutBars();
+    void pageLoadingAtTheEndIsLeftToTheBrowser_data();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
 
 private:
@@ -204,6 +231,7 @@ void TestPageShower::init() {
     QVERIFY(dir->isValid());
     qputenv("FAKE_PIDS", QFile::encodeName(dir->filePath(QStringLiteral("pids"))));
     qputenv("FAKE_RERUNS", QFile::encodeName(dir->filePath(QStringLiteral("reruns"))));
+    qputenv("FAKE_METHODS", QFile::encodeName(dir->filePath(QStringLiteral("methods"))));
 }
 
 void TestPageShower::cleanup() {
@@ -251,9 +279,10 @@ PageShower::Settings TestPageShower::settings(const QString& browserMode,
         };
     } else {
         qputenv("FAKE_OPENER", openerMode.toUtf8());
-        const QString program = openerMode == u"missing"        ? QString()
-                                : openerMode == u"cannot start" ? dir->filePath("no-such")
-                                                                : self;
+        const QString program = openerMode == u"missing" ? QString()
+                                : openerMode == u"cannot start"
+                                    ? dir->filePath(QStringLiteral("no-such"))
+                                    : self;
         s.findBrowser = [program] { return BrowserChoice{BrowserChoice::Way::Desktop, program}; };
     }
     s.profiles = QFile::encodeName(dir->filePath(QStringLiteral("profiles")));
@@ -271,11 +300,11 @@ void TestPageShower::lettingGoDropsWaitingPages() {
     PageShower pages(std::move(hanging));
     int told = 0;
     const auto tell = [&](const PageOutcome&) { ++told; };
-    pages.show(dir->filePath(QStringLiteral("a.htm")), PageWindow::WithBars, tell);
-    pages.show(dir->filePath(QStringLiteral("b.htm")), PageWindow::Plain, tell);
+    ask(pages, dir->filePath(QStringLiteral("a.htm")), PageWindow::WithBars, tell);
+    ask(pages, dir->filePath(QStringLiteral("b.htm")), PageWindow::Plain, tell);
     QTRY_COMPARE(fakes().size(), 1);
     pages.letGo();
-    pages.show(dir->filePath(QStringLiteral("c.htm")), PageWindow::Plain, tell);
+    ask(pages, dir->filePath(QStringLiteral("c.htm")), PageWindow::Plain, tell);
     QTRY_VERIFY(!running(fakes().first()));
     // Without letting go, the second page would start a browser of its own right then.
     QTest::qWait(300);
@@ -293,8 +322,8 @@ void TestPageShower::browserThatCannotStartIsReported() {
     };
     PageShower pages(std::move(missing));
     QList<PageOutcome> told;
-    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
-               [&](const PageOutcome& outcome) { told << outcome; });
+    ask(pages, dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
+        [&](const PageOutcome& outcome) { told << outcome; });
     QTRY_COMPARE(told.size(), 1);
     QVERIFY(!told.first().ok());
     QVERIFY2(told.first().reason().contains(u"kann nicht gestartet werden"),
@@ -382,18 +411,19 @@ void TestPageShower::outcome() {
 
     PageShower pages(settings(browser, opener));
     std::optional<PageOutcome> result;
-    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
-               [&](const PageOutcome& outcome) {
-                   QVERIFY(!result);
-                   result = outcome;
-               });
+    ask(pages, dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain,
+        [&](const PageOutcome& outcome) {
+            QVERIFY(!result);
+            result = outcome;
+        });
     QTRY_VERIFY_WITH_TIMEOUT(result, 10000);
     if (shown.isEmpty()) {
         QVERIFY(!result->ok());
         QVERIFY2(result->reason().contains(says), qPrintable(result->reason()));
     } else {
         QVERIFY2(result->ok(), qPrintable(result->reason()));
-        QCOMPARE(result->value(), shown == u"Loaded" ? PageShown::Loaded : PageShown::HandedOver);
+        QCOMPARE(result->value(),
+                 shown == u"Loaded" ? PageHandled::Loaded : PageHandled::HandedOver);
     }
     if (!browser.isEmpty()) {
         const QList<int> started = fakes();
@@ -424,32 +454,49 @@ void TestPageShower::laterPageWithoutBars() {
     PageShower pages(s);
     QList<PageOutcome> results;
     const auto told = [&](const PageOutcome& outcome) { results << outcome; };
-    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars, told);
-    pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain, told);
+    ask(pages, dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars, told);
+    ask(pages, dir->filePath(QStringLiteral("s.htm")), PageWindow::Plain, told);
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 15000);
     for (const PageOutcome& result : std::as_const(results)) {
         QVERIFY2(result.ok(), qPrintable(result.reason()));
-        QCOMPARE(result.value(), PageShown::Loaded);
+        QCOMPARE(result.value(), PageHandled::Loaded);
     }
     QCOMPARE(lines(QStringLiteral("reruns")).size(), 1);
     QCOMPARE(fakes().size(), started);
 }
 
-// The program ends while its page loads: the browser goes on with it, and nothing is told.
+void TestPageShower::pageLoadingAtTheEndIsLeftToTheBrowser_data() {
+    // Whether the page shower goes (the process ends) rather than only letting go (the
+    // program has ended for the user; the process may live on as the clipboard's owner).
+    QTest::addColumn<bool>("goes");
+
+    QTest::newRow("the program ends for the user: the wait runs to its deadline, quietly") << false;
+    QTest::newRow("the process ends: the wait goes with it") << true;
+}
+
+// The program ends while its page shows but is still loading: the browser goes on with
+// it, and nothing is told, also once the deadline has passed.
 void TestPageShower::pageLoadingAtTheEndIsLeftToTheBrowser() {
+    QFETCH(bool, goes);
+
+    PageShower::Settings s = settings(QStringLiteral("loading"), {});
+    s.deadline = std::chrono::milliseconds(300);
+    auto pages = std::make_unique<PageShower>(s);
     bool told = false;
-    bool pastDeadline = false;
-    {
-        PageShower::Settings s = settings(QStringLiteral("hang"), {});
-        s.deadline = std::chrono::milliseconds(300);
-        PageShower pages(s);
-        pages.show(dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars,
-                   [&](const PageOutcome&) { told = true; });
-        // Started after the wait's own deadline, for as long: it comes after that would.
-        QTimer::singleShot(s.deadline, Qt::PreciseTimer, this, [&] { pastDeadline = true; });
+    ask(*pages, dir->filePath(QStringLiteral("s.htm")), PageWindow::WithBars,
+        [&](const PageOutcome&) { told = true; });
+    // The page is up and asked whether it has loaded, which it never has.
+    QTRY_VERIFY(lines(QStringLiteral("methods")).contains("Runtime.evaluate"));
+    if (goes) {
+        pages.reset();
+    } else {
+        pages->letGo();
+        // The wait lets go of the page at its deadline.
+        QTRY_VERIFY(lines(QStringLiteral("methods")).contains("Target.detachFromTarget"));
     }
-    QTRY_VERIFY(pastDeadline);
-    QTRY_COMPARE(fakes().size(), 1);
+    // What a reply still to come would need: one more turn of the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(fakes().size(), 1);
     QVERIFY(!told);
     QVERIFY(running(fakes().first()));
 }

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/profile_store.h"
 
@@ -8,9 +9,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// A sweep that a slow disk holds up: at unlink number `stopAtUnlink` (none while 0) the
+// process says so on `stoppedNote` and stops there, as one that the session's end meets
+// in the middle of a removal.
+int stopAtUnlink = 0;
+int stoppedNote = -1;
+
+} // namespace
+
+// glibc names the parameters with reserved identifiers.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int unlinkat(int dirFd, const char* path, int flags) noexcept {
+    if (stopAtUnlink > 0 && --stopAtUnlink == 0) {
+        const char byte = 0;
+        (void)!::write(stoppedNote, &byte, 1);
+        for (;;)
+            ::pause();
+    }
+    return int(::syscall(SYS_unlinkat, dirFd, path, flags));
+}
 
 namespace {
 
@@ -67,6 +92,7 @@ private slots:
     void linksAreNeverFollowed();
     void foreignOwnerRefused_data();
     void foreignOwnerRefused();
+    void sweepCutOffIsFinishedNextTime();
 };
 
 void TestProfileStore::claimCreatesMarkedFoldersAndTakesOverIdleOnes() {
@@ -344,6 +370,47 @@ void TestProfileStore::foreignOwnerRefused() {
         QVERIFY(!claimed);
     else
         QVERIFY(claimed && text(claimed) != profile);
+}
+
+// The program ends in the middle of a sweep of several idle profiles (killed at logout,
+// or through its error box): every profile is still whole with its marker or on its way
+// out, and the next run's sweep removes what was left, so nothing stays that no run can
+// take over or remove.
+void TestProfileStore::sweepCutOffIsFinishedNextTime() {
+    QTemporaryDir root;
+    const QString base = root.path();
+    for (const char* name : {"profile-aaaaaa", "profile-bbbbbb", "profile-cccccc"})
+        makeProfile(root.filePath(QString::fromLatin1(name)));
+    int note[2];
+    QCOMPARE(::pipe(note), 0);
+    const pid_t sweeper = ::fork();
+    if (sweeper == 0) {
+        ::close(note[0]);
+        stoppedNote = note[1];
+        // Past the first file of the first profile: half of it is gone.
+        stopAtUnlink = 2;
+        ProfileStore::removeIdle(bytes(base));
+        ::_exit(0);
+    }
+    ::close(note[1]);
+    char byte;
+    const bool stopped = ::read(note[0], &byte, 1) == 1;
+    ::close(note[0]);
+    ::kill(sweeper, SIGKILL);
+    ::waitpid(sweeper, nullptr, 0);
+    QVERIFY2(stopped, "the sweep ended before it was stopped");
+
+    // A QDir of its own each time: QDir keeps the listing it read.
+    const auto left = [&] {
+        return QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    for (const QString& name : left())
+        if (name.startsWith(u"profile-"))
+            QVERIFY2(QFileInfo::exists(base + u'/' + name + u'/' +
+                                       QLatin1StringView(ProfileStore::markerName)),
+                     qPrintable(name + QStringLiteral(" lost its marker but stayed")));
+    ProfileStore::removeIdle(bytes(base));
+    QVERIFY2(left().isEmpty(), qPrintable(left().join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)

@@ -1,10 +1,32 @@
+// SPDX-FileCopyrightText: 2026 Tovrik Haberland <post@tovrik.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator/rules.h"
 
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+
 using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
 Q_DECLARE_METATYPE(Rule)
+
+namespace {
+
+// A text of a test table: a UTF-8 literal, or a QString made otherwise.
+struct Text {
+    Text(const char* utf8) : text(QString::fromUtf8(utf8)) {}
+    Text(QString made) : text(std::move(made)) {}
+    QString text;
+};
+
+QStringList texts(std::initializer_list<Text> list) {
+    QStringList all;
+    for (const Text& t : list)
+        all << t.text;
+    return all;
+}
+
+} // namespace
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -24,9 +46,9 @@ void TestRules::rules_data() {
     QTest::addColumn<QStringList>("after");  // net, tax, gross
 
     const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
-    auto row = [](const char* name, Rule r, const char* loc, const QStringList& b,
-                  const QStringList& a) {
-        QTest::newRow(name) << r << QString::fromLatin1(loc) << b << a;
+    auto row = [](const char* name, Rule r, const char* loc, std::initializer_list<Text> b,
+                  std::initializer_list<Text> a) {
+        QTest::newRow(name) << r << QString::fromLatin1(loc) << texts(b) << texts(a);
     };
 
     row("net 100 at 19 %", net, "de_DE", {"100", "", "", "19"}, {"100", "19,00", "119,00"});
@@ -67,7 +89,8 @@ void TestRules::rules_data() {
         {"1234567890123456,78", "0,00", "1234567890123456,78"});
     const QString nines = QString(300, u'9');
     row("300-digit net and rate: exact to the cent", net, "de_DE", {nines, "1,00", "", "19"},
-        {nines, "18" + QString(298, u'9') + ",81", "118" + QString(297, u'9') + "8,81"});
+        {nines, QStringLiteral("18") + QString(298, u'9') + QStringLiteral(",81"),
+         QStringLiteral("118") + QString(297, u'9') + QStringLiteral("8,81")});
 
     // Statements that cannot be computed leave their field alone.
     row("emptied net: both statements fail", net, "de_DE", {"", "5,00", "7,00", "19"},
@@ -149,23 +172,50 @@ void TestRules::reportsWhatItWrote_data() {
     QTest::addColumn<QString>("written");
 
     const Rule net = &recalcFromNet, tax = &recalcFromTax, gross = &recalcFromGross;
-    QTest::newRow("both statements write") << net << QStringList{"100", "", "", "19"} << ".cc";
+    QTest::newRow("both statements write") << net
+                                           << QStringList{QStringLiteral("100"), QStringLiteral(""),
+                                                          QStringLiteral(""), QStringLiteral("19")}
+                                           << ".cc";
     QTest::newRow("same text again still counts as written")
-        << net << QStringList{"100", "19,00", "119,00", "19"} << ".cc";
+        << net
+        << QStringList{QStringLiteral("100"), QStringLiteral("19,00"), QStringLiteral("119,00"),
+                       QStringLiteral("19")}
+        << ".cc";
     QTest::newRow("grouped and with the euro, both statements write")
-        << gross << QStringList{"", "", QStringLiteral("1.190,00 \u20AC"), "19"} << "cc.";
+        << gross
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("1.190,00 \u20AC"),
+                       QStringLiteral("19")}
+        << "cc.";
     QTest::newRow("unreadable source: nothing written")
-        << gross << QStringList{"1,00", "0,19", "1.2", "19"} << "...";
+        << gross
+        << QStringList{QStringLiteral("1,00"), QStringLiteral("0,19"), QStringLiteral("1.2"),
+                       QStringLiteral("19")}
+        << "...";
     QTest::newRow("emptied source: nothing written")
-        << tax << QStringList{"1,00", "", "1,19", "19"} << "...";
+        << tax
+        << QStringList{QStringLiteral("1,00"), QStringLiteral(""), QStringLiteral("1,19"),
+                       QStringLiteral("19")}
+        << "...";
     QTest::newRow("division by zero: the gross from the left-over net")
-        << tax << QStringList{"100", "5", "", "0"} << "..o";
+        << tax
+        << QStringList{QStringLiteral("100"), QStringLiteral("5"), QStringLiteral(""),
+                       QStringLiteral("0")}
+        << "..o";
     QTest::newRow("unreadable rate: the gross from the left-over tax")
-        << net << QStringList{"200", "19,00", "", "x7"} << "..o";
+        << net
+        << QStringList{QStringLiteral("200"), QStringLiteral("19,00"), QStringLiteral(""),
+                       QStringLiteral("x7")}
+        << "..o";
     QTest::newRow("rate -100: the tax from the left-over net")
-        << gross << QStringList{"40,00", "", "150", "-100"} << ".o.";
+        << gross
+        << QStringList{QStringLiteral("40,00"), QStringLiteral(""), QStringLiteral("150"),
+                       QStringLiteral("-100")}
+        << ".o.";
     QTest::newRow("first statement fails, second cannot read its left-over")
-        << net << QStringList{"200", "x", "", "x7"} << "...";
+        << net
+        << QStringList{QStringLiteral("200"), QStringLiteral("x"), QStringLiteral(""),
+                       QStringLiteral("x7")}
+        << "...";
 }
 
 void TestRules::reportsWhatItWrote() {
