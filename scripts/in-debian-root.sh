@@ -81,6 +81,10 @@ fi
 git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
     [ -e "$f" ] && printf '%s\0' "$f"
 done | tar --null -T - -cf - | tar -xf - -C "$copy"
+# A repository of the copy's files, so that the tools that ask git what belongs to the
+# project (reuse) see them and not the build folders.
+git -C "$copy" init -q
+git -C "$copy" add -A
 
 # The packages, with the network; in a mount namespace of its own, so the mounts go
 # away with it.
