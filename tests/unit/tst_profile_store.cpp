@@ -28,11 +28,14 @@ int stoppedNote = -1;
 // glibc names the parameters with reserved identifiers.
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int unlinkat(int dirFd, const char* path, int flags) noexcept {
-    if (stopAtUnlink > 0 && --stopAtUnlink == 0) {
-        const char byte = 0;
-        (void)!::write(stoppedNote, &byte, 1);
-        for (;;)
-            ::pause();
+    if (stopAtUnlink > 0) {
+        --stopAtUnlink;
+        if (stopAtUnlink == 0) {
+            const char byte = 0;
+            (void)!::write(stoppedNote, &byte, 1);
+            for (;;)
+                ::pause();
+        }
     }
     return int(::syscall(SYS_unlinkat, dirFd, path, flags));
 }
