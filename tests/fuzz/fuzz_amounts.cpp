@@ -301,13 +301,15 @@ void compareWithReference(int rule, const std::array<QString, 4>& before,
     const QString firstExpected =
         first.state == Knowledge::Value ? plainText(first.value.digits, locale) : before[t1];
     check(after[t1] == firstExpected, "first statement differs from the reference", locale,
-          context + " -> " + after[t1] + " expected " + firstExpected);
+          context + QStringLiteral(" -> ") + after[t1] + QStringLiteral(" expected ") +
+              firstExpected);
     if (second.state == Knowledge::Unknown)
         return;
     const QString secondExpected =
         second.state == Knowledge::Value ? plainText(second.value.digits, locale) : before[t2];
     check(after[t2] == secondExpected, "second statement differs from the reference", locale,
-          context + " -> " + after[t2] + " expected " + secondExpected);
+          context + QStringLiteral(" -> ") + after[t2] + QStringLiteral(" expected ") +
+              secondExpected);
 }
 
 // ---- Properties of the helpers and of any rule.
@@ -330,7 +332,7 @@ void checkNumber(const QString& text, const QLocale& locale) {
     const QString written = toAmountText(*value, locale);
     const std::optional<mpq_class> back = toNumber(written, locale);
     check(back && *back == rounded, "written text does not read back", locale,
-          text + " -> " + written);
+          text + QStringLiteral(" -> ") + written);
 }
 
 // ---- Grouping and currency, checked against a placement computed here.
@@ -473,16 +475,17 @@ void checkCurrency(const mpq_class& value, const QLocale& locale, uint8_t choice
 
 void checkWritten(const QString& text, const QLocale& locale, const QString& context) {
     const std::optional<mpq_class> value = toNumber(text, locale);
-    check(value.has_value(), "rule wrote an unreadable text", locale, context + " -> " + text);
+    check(value.has_value(), "rule wrote an unreadable text", locale,
+          context + QStringLiteral(" -> ") + text);
     // The canonical text: two decimals, no grouping, no negative zero.
     check(toAmountText(*value, locale) == text, "rule wrote a text in another form", locale,
-          context + " -> " + text);
+          context + QStringLiteral(" -> ") + text);
     const QString group = locale.groupSeparator();
     check(group.isEmpty() || !text.contains(group), "rule wrote a group separator", locale,
-          context + " -> " + text);
+          context + QStringLiteral(" -> ") + text);
     if (sgn(*value) == 0)
         check(!text.startsWith(locale.negativeSign()) && !text.startsWith(u'-'),
-              "rule wrote a negative zero", locale, context + " -> " + text);
+              "rule wrote a negative zero", locale, context + QStringLiteral(" -> ") + text);
 }
 
 using Rule = WrittenAmounts (*)(AmountTexts&, const QLocale&);
