@@ -40,6 +40,12 @@ QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, P
     if (asRoot)
         args << "--no-sandbox";
     args << platform(xServer);
+    // Started ahead of its first page: no window at all until one is asked for over the
+    // pipe or by a run again. Unlike --no-startup-window, which together with the pipe
+    // keeps the browser running after its last window has closed, this leaves the browser
+    // to end with its windows as one started with a page does.
+    if (url.isEmpty())
+        return args << "--silent-launch";
     const QByteArray address = url.toEncoded(QUrl::FullyEncoded);
     if (window == PageWindow::WithBars)
         args << "--new-window" << address;

@@ -25,7 +25,8 @@ inline constexpr int helpPageWidth = 613 + 15;
 // where it likes, an X window manager where the window asks. Without one it is a Wayland
 // client, unplaced. The window takes five sixths of `screen`, the screen's size less its
 // panels, in each direction, but no more than helpPageWidth across; or the browser's own
-// size when `screen` is empty. The URL comes last.
+// size when `screen` is empty. The URL comes last. Without a URL the browser starts with
+// no window, and every window it opens later gets the same place and size.
 QByteArrayList browserArguments(const QByteArray& profileDir, const QUrl& url, PageWindow window,
                                 bool asRoot, bool xServer, QSize screen);
 

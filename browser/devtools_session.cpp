@@ -201,7 +201,7 @@ QByteArray DevToolsSession::attached(const QJsonObject& result) {
         {{QStringLiteral("expression"), QStringLiteral("[document.readyState, location.href]")},
          {QStringLiteral("returnByValue"), true}});
     awaited.probe = lastSentCommandId;
-    if (later) {
+    if (later && !placement.firstOfRun) {
         out += command(QStringLiteral("Browser.getWindowForTarget"),
                        {{QStringLiteral("targetId"), pageTargetId}});
         awaited.window = lastSentCommandId;

@@ -65,8 +65,12 @@ public:
         QPoint step;
         QString firstTarget; // the first window's page, asked for `first` while unknown
         QRect first;         // the first window's content; null while unknown
+        // The run's first window, in a browser started before any page: the browser
+        // places and sizes it by its command line, as it does the window of a browser
+        // started with its page, so it is neither moved nor given a size.
+        bool firstOfRun = false;
     };
-    // A later page, `url` in a new window of the running browser, placed by `placement`.
+    // A page in a new window of the running browser: `url`, placed by `placement`.
     // `appTargets` are our earlier toolbar-less pages in it, the newest last. `lastCommandId` is
     // the last command id used on this pipe so far, so that late replies to an earlier
     // conversation are never taken for this one's.

@@ -37,6 +37,8 @@ public:
     void finished();
     // Those not yet begun are dropped, their replies with them: nobody is told about them.
     void dropWaiting();
+    // Whether a request is being served.
+    bool isServing() const { return serving; }
 
 private:
     void serveWaiting();

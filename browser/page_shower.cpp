@@ -30,9 +30,14 @@ QPoint cascade(int window) {
 
 PageShower::PageShower(Settings settings, QObject* parent)
     : QObject(parent), settings(std::move(settings)),
-      requests([this](const PageRequests::Request& request) { beginRequest(request); }) {}
+      requests([this](const PageRequests::Request& request) { beginRequest(request); }) {
+    unusedBrowser.setSingleShot(true);
+    unusedBrowser.setInterval(this->settings.unusedBrowserEnd);
+    connect(&unusedBrowser, &QTimer::timeout, this, &PageShower::endUnusedBrowser);
+}
 
 PageShower::~PageShower() {
+    endUnusedBrowser();
     // A page still loading is left to the browser; it keeps its own copies of the pipe,
     // so letting go of ours never ends it.
     (void)browserStarted();
@@ -49,10 +54,56 @@ PageReply* PageShower::show(const QString& target, PageWindow window) {
     return reply;
 }
 
+void PageShower::expectPage() {
+    // A page on its way has its browser, or starts it itself.
+    if (!settings.startEarly || lettingGo || requests.isServing())
+        return;
+    // The user has closed every window of the browser of earlier pages.
+    if (browser.pipe.isOpen() && browser.pipe.hungUp()) {
+        forget();
+        claimedProfile.reset();
+    }
+    if (browser.pipe.isOpen()) {
+        if (browser.early)
+            unusedBrowser.start();
+        return;
+    }
+    if (chosenBrowser().way != BrowserChoice::Way::StartedAndDriven)
+        return;
+    // What goes wrong here goes wrong again when the page is asked for, and is told then.
+    claimedProfile = ProfileStore::claim(settings.profiles);
+    if (!claimedProfile)
+        return;
+    browser.program = chosenBrowser().program;
+    browser.profile = claimedProfile->path();
+    if (!browser.pipe.start(browser.program,
+                            browserArguments(browser.profile, {}, PageWindow::Plain,
+                                             settings.asRoot, settings.xServer,
+                                             settings.screenSize ? settings.screenSize() : QSize()),
+                            environment())) {
+        claimedProfile.reset();
+        return;
+    }
+    browser.early = true;
+    unusedBrowser.start();
+}
+
+void PageShower::endUnusedBrowser() {
+    unusedBrowser.stop();
+    if (!browser.early)
+        return;
+    // As a browser started for a page that never showed it: nothing in it is the user's.
+    (void)browserStarted();
+    browser.pipe.endBrowser();
+    forget();
+    claimedProfile.reset();
+}
+
 void PageShower::letGo() {
     lettingGo = true;
     requests.dropWaiting();
     delete current.reply.data();
+    endUnusedBrowser();
 }
 
 void PageShower::beginRequest(const PageRequests::Request& request) {
@@ -81,10 +132,13 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
 }
 
 void PageShower::showInRunning() {
-    auto newSession = std::make_unique<DevToolsSession>(
-        currentUrl, current.window,
-        DevToolsSession::Placement{cascade(browser.windows), browser.firstTarget, browser.first},
-        browser.appTargets, browser.lastCommandId);
+    unusedBrowser.stop();
+    const bool early = std::exchange(browser.early, false);
+    DevToolsSession::Placement placement{cascade(browser.windows), browser.firstTarget,
+                                         browser.first};
+    placement.firstOfRun = early;
+    auto newSession = std::make_unique<DevToolsSession>(currentUrl, current.window, placement,
+                                                        browser.appTargets, browser.lastCommandId);
     const auto rerun = [this] {
         return runDetached(
                    browser.program,
@@ -92,7 +146,8 @@ void PageShower::showInRunning() {
                    environment())
             .ok();
     };
-    wait(std::move(newSession), rerun, &PageShower::runningWaitEnded);
+    wait(std::move(newSession), rerun,
+         early ? &PageShower::earlyWaitEnded : &PageShower::runningWaitEnded);
 }
 
 void PageShower::runningWaitEnded(DevToolsSession::State fate) {
@@ -101,6 +156,19 @@ void PageShower::runningWaitEnded(DevToolsSession::State fate) {
         finish(outcome.value());
     else
         showInFresh();
+}
+
+void PageShower::earlyWaitEnded(DevToolsSession::State fate) {
+    // Its process group, should it have to be ended.
+    (void)browserStarted();
+    const std::optional<PageOutcome> outcome = pageOutcome(fate, Start::Early, current.window);
+    if (!outcome) {
+        showInFresh();
+        return;
+    }
+    if (outcome.value())
+        sweepIdleProfiles(std::exchange(claimedProfile, std::nullopt));
+    finish(outcome.value());
 }
 
 void PageShower::showInFresh() {
@@ -193,7 +261,7 @@ std::optional<PageOutcome> PageShower::pageOutcome(DevToolsSession::State fate, 
         return PageHandled::Loaded;
     }
     const bool sawPage = session->sawPage();
-    if (fate == DevToolsSession::State::BrowserEnded && start == Start::Running && !sawPage) {
+    if (fate == DevToolsSession::State::BrowserEnded && start != Start::Fresh && !sawPage) {
         forget();
         return std::nullopt;
     }
@@ -205,12 +273,12 @@ std::optional<PageOutcome> PageShower::pageOutcome(DevToolsSession::State fate, 
     return Failure{failureText(fate, sawPage, end).arg(program)};
 }
 
-// A browser started for this page that failed to show it: one that never showed anything
-// has nothing of the user's, and what is left of one that has ended is of no use. One that
-// shows the user a page keeps its windows even when it stops making sense; the
-// conversation with it just ends. A browser of earlier pages is never ended.
+// A browser started for this page, or ahead of it, that failed to show it: one that never
+// showed anything has nothing of the user's, and what is left of one that has ended is of
+// no use. One that shows the user a page keeps its windows even when it stops making
+// sense; the conversation with it just ends. A browser of earlier pages is never ended.
 bool PageShower::endsBrowser(DevToolsSession::State fate, Start start, bool sawPage) {
-    return start == Start::Fresh && (fate != DevToolsSession::State::Broken || !sawPage);
+    return start != Start::Running && (fate != DevToolsSession::State::Broken || !sawPage);
 }
 
 // What the user reads, with %1 for the browser's program.
@@ -250,6 +318,7 @@ void PageShower::forget() {
     browser.appTargets.clear();
     browser.firstTarget.clear();
     browser.first = {};
+    browser.early = false;
 }
 
 const BrowserChoice& PageShower::chosenBrowser() {
@@ -314,8 +383,12 @@ PageShower::Settings pageSettingsFromEnvironment() {
     if (ok && ms > 0)
         s.deadline = std::chrono::milliseconds(ms);
     s.handOverDeadline = std::min(s.handOverDeadline, s.deadline);
+    if (const int unused = qEnvironmentVariableIntValue("BNR_UNUSED_BROWSER_MS", &ok);
+        ok && unused > 0)
+        s.unusedBrowserEnd = std::chrono::milliseconds(unused);
     s.profiles = ProfileStore::browserProfilesFolder();
     s.asRoot = ::geteuid() == 0;
     s.xServer = !qEnvironmentVariableIsEmpty("DISPLAY");
+    s.startEarly = s.xServer || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     return s;
 }

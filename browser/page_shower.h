@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -33,7 +34,9 @@ class QThread;
 // application's loop, so the program's windows stay usable while a page loads.
 //
 // The first page of a run starts the browser; later ones open their windows in it while
-// it runs. A window stays open after its page has loaded, also after the program has
+// it runs. When a page is expected (expectPage()), the browser starts ahead of it, with no
+// window: the page then only opens its window, placed as the first window of a browser
+// started with its page would be. A window stays open after its page has loaded, also after the program has
 // ended, and so does a page still loading then. Without a Chromium-family browser the
 // page goes to the desktop's Firefox-family default browser, or through the desktop's
 // opener to its default one, with no placement and no waiting for the page.
@@ -64,6 +67,13 @@ public:
         // What the programs started for pages get as their environment; unset, ours as
         // it is at their start.
         std::optional<QByteArrayList> environment;
+        // Whether expectPage() starts a browser: only where a browser window can show.
+        bool startEarly = false;
+        // How long a browser started ahead of a page waits for it. It cost its start (about
+        // 1.6 s of CPU time) already, and waiting costs its memory (about 275 MiB) and
+        // next to no CPU; a page not asked for by then most likely never will be, and a
+        // new expectation starts another.
+        std::chrono::milliseconds unusedBrowserEnd{30000};
     };
     explicit PageShower(Settings settings, QObject* parent = nullptr);
     ~PageShower() override;
@@ -73,6 +83,12 @@ public:
     // Asks for `target` in a window of the kind `window`; the reply tells how it came out.
     // Pages open one at a time, in the order asked for. The reply is a child of this.
     PageReply* show(const QString& target, PageWindow window);
+
+    // A page is likely to be asked for soon (the user's pointer or keyboard focus rests on
+    // what asks for one): the browser the page would start is started now, without any
+    // window, unless one runs already or the page would not be shown in a browser of
+    // ours. Renewed, it keeps a browser started so from ending unused.
+    void expectPage();
 
     // The program has ended for the user, and may live on as the clipboard's owner: pages
     // asked for but not yet begun are dropped, and later ones are not shown; their replies
@@ -93,18 +109,21 @@ private:
         QStringList appTargets; // the toolbar-less pages, newest last: parents for the next
         QString firstTarget;    // the first window's page
         QRect first;            // its content, once a later page has learnt it
+        bool early = false;     // started ahead of any page, and none has come yet
     };
-    // Whether a page's browser was started for it.
-    enum class Start : std::uint8_t { Fresh, Running };
+    // Whether a page's browser was started for it, ahead of it, or for earlier pages.
+    enum class Start : std::uint8_t { Fresh, Early, Running };
 
     void beginRequest(const PageRequests::Request& request);
     void showInRunning();
     void showInFresh();
+    void endUnusedBrowser();
     void handOver();
     // Waits for the page in `newSession`; `ended` hears how the wait ended.
     void wait(std::unique_ptr<DevToolsSession> newSession, PageWait::Rerun rerun,
               void (PageShower::*ended)(DevToolsSession::State));
     void runningWaitEnded(DevToolsSession::State fate);
+    void earlyWaitEnded(DevToolsSession::State fate);
     void freshWaitEnded(DevToolsSession::State fate);
     void freshBrowserReported();
     // What the user gets from a page whose session ended in `fate`; nothing when the
@@ -140,6 +159,8 @@ private:
     // Watches for the report of a fresh browser's start.
     QPointer<QSocketNotifier> startWatch;
     bool lettingGo = false;
+    // Ends a browser started ahead of a page that has not come.
+    QTimer unusedBrowser;
     // Removes idle profiles once a fresh browser has shown its page: a few megabytes of
     // files each, which takes the disk a while, so off the event loop. Waited for when
     // this goes; how a sweep cut off otherwise is finished, profile_store.h says.
@@ -147,7 +168,8 @@ private:
 };
 
 // The settings of the real program: the browser found on PATH and the desktop's defaults,
-// profiles in the user's cache folder. The end-to-end tests pick the browser with
-// BNR_BROWSER and shorten the deadline with BNR_PAGE_TIMEOUT_MS; nothing else in the
-// program reads the environment for this.
+// profiles in the user's cache folder; a browser started ahead of a page where the session
+// has a display. The end-to-end tests pick the browser with BNR_BROWSER, shorten the
+// deadline with BNR_PAGE_TIMEOUT_MS and the wait of a browser started ahead of a page
+// with BNR_UNUSED_BROWSER_MS; nothing else in the program reads the environment for this.
 PageShower::Settings pageSettingsFromEnvironment();

@@ -21,36 +21,42 @@ private slots:
 };
 
 void TestBrowserArguments::arguments_data() {
+    QTest::addColumn<QUrl>("url");
     QTest::addColumn<PageWindow>("window");
     QTest::addColumn<bool>("asRoot");
     QTest::addColumn<bool>("xServer");
     QTest::addColumn<QByteArrayList>("tail");
 
     const QByteArray url = "file:///tmp/a%20b.htm";
+    const QUrl page(QStringLiteral("file:///tmp/a b.htm"));
     QTest::newRow("without bars: application window")
-        << PageWindow::Plain << false << true << QByteArrayList{"--app=" + url};
+        << page << PageWindow::Plain << false << true << QByteArrayList{"--app=" + url};
     QTest::newRow("with bars: ordinary window, URL on its own")
-        << PageWindow::WithBars << false << true << QByteArrayList{"--new-window", url};
+        << page << PageWindow::WithBars << false << true << QByteArrayList{"--new-window", url};
     QTest::newRow("as root: sandbox off")
-        << PageWindow::Plain << true << true
+        << page << PageWindow::Plain << true << true
         << QByteArrayList{"--no-sandbox", "--ozone-platform=x11", "--app=" + url};
     QTest::newRow("with an X server: its client, placed where it asks")
-        << PageWindow::Plain << false << true
+        << page << PageWindow::Plain << false << true
         << QByteArrayList{"--ozone-platform=x11", "--app=" + url};
     QTest::newRow("Wayland without an X server: a Wayland client")
-        << PageWindow::Plain << false << false
+        << page << PageWindow::Plain << false << false
         << QByteArrayList{"--ozone-platform=wayland", "--app=" + url};
+    QTest::newRow("no page yet: no window, and nothing that outlives the windows")
+        << QUrl() << PageWindow::Plain << false << true
+        << QByteArrayList{"--ozone-platform=x11", "--silent-launch"};
 }
 
 void TestBrowserArguments::arguments() {
+    QFETCH(QUrl, url);
     QFETCH(PageWindow, window);
     QFETCH(bool, asRoot);
     QFETCH(bool, xServer);
     QFETCH(QByteArrayList, tail);
 
     // A profile folder named in Latin-1 reaches the browser byte for byte.
-    const QByteArrayList args = browserArguments(
-        "/tmp/\xdc p", QUrl(QStringLiteral("file:///tmp/a b.htm")), window, asRoot, xServer, {});
+    const QByteArrayList args =
+        browserArguments("/tmp/\xdc p", url, window, asRoot, xServer, {});
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
     QCOMPARE(args.count("--ozone-platform=x11"), xServer ? 1 : 0);
@@ -58,6 +64,9 @@ void TestBrowserArguments::arguments() {
     for (const char* needed : {"--user-data-dir=/tmp/\xdc p", "--remote-debugging-pipe",
                                "--window-position=0,0", "--no-first-run"})
         QVERIFY2(args.contains(needed), needed);
+    // Kept alive by the pipe until told to close, it would stay after the user closed
+    // the last window.
+    QVERIFY(!args.contains("--no-startup-window"));
 }
 
 // Compositors maximise a new window that fills the screen in a direction (KWin) or

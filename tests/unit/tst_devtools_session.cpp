@@ -105,6 +105,8 @@ private slots:
     void laterWindowIdsFollowTheEarlierConversation();
     void laterWindowCascadesFromTheFirst_data();
     void laterWindowCascadesFromTheFirst();
+    void firstWindowOfABrowserStartedEarly_data();
+    void firstWindowOfABrowserStartedEarly();
 };
 
 void TestDevToolsSession::attachesToTheFirstPage() {
@@ -532,6 +534,53 @@ void TestDevToolsSession::laterWindowCascadesFromTheFirst() {
                  .toObject(),
              (QJsonObject{{QStringLiteral("left"), position.x()},
                           {QStringLiteral("top"), position.y()}}));
+}
+
+
+void TestDevToolsSession::firstWindowOfABrowserStartedEarly_data() {
+    QTest::addColumn<PageWindow>("window");
+    QTest::addColumn<QStringList>("asks"); // what the session sends to get the window
+    QTest::addColumn<bool>("rerun");
+
+    QTest::newRow("with toolbar: a new window through the protocol, of the browser's size")
+        << PageWindow::WithBars << QStringList{QStringLiteral("Target.createTarget")} << false;
+    QTest::newRow("without toolbar: no window to open a popup from, browser run again")
+        << PageWindow::Plain << QStringList{} << true;
+}
+
+// The browser started without a window places the first one by its command line, as
+// a browser started with the page does: no size asked for, and never moved.
+void TestDevToolsSession::firstWindowOfABrowserStartedEarly() {
+    QFETCH(PageWindow, window);
+    QFETCH(QStringList, asks);
+    QFETCH(bool, rerun);
+
+    const QUrl url(QStringLiteral("file:///tmp/hilfe.htm"));
+    DevToolsSession::Placement first;
+    first.firstOfRun = true;
+    DevToolsSession session(url, window, first, {}, 0);
+    FakeBrowser browser(session);
+    QCOMPARE(browser.methods(), (QStringList{QStringLiteral("Target.setDiscoverTargets"),
+                                             QStringLiteral("Target.getTargets")}));
+    browser.reply(QStringLiteral("Target.getTargets"), {{QStringLiteral("targetInfos"), {}}});
+    QCOMPARE(browser.methods().mid(2), asks);
+    QCOMPARE(session.rerunRequested(), rerun);
+    if (!rerun) {
+        const QJsonObject params =
+            browser.last(QStringLiteral("Target.createTarget")).value(u"params").toObject();
+        QVERIFY(!params.contains(u"width"));
+        QVERIFY(!params.contains(u"height"));
+    }
+    const qsizetype before = browser.sent.size();
+    browser.pageCreated(QStringLiteral("page"), QStringLiteral("NEW"));
+    browser.reply(QStringLiteral("Target.attachToTarget"),
+                  {{QStringLiteral("sessionId"), QStringLiteral("S1")}});
+    QCOMPARE(browser.methods().mid(before),
+             (QStringList{QStringLiteral("Target.attachToTarget"), QStringLiteral("Page.enable"),
+                          QStringLiteral("Runtime.evaluate")}));
+    browser.probeSays(QStringLiteral("complete"), url.toString());
+    QCOMPARE(session.state(), State::Loaded);
+    QCOMPARE(session.pageTarget(), u"NEW");
 }
 
 QTEST_GUILESS_MAIN(TestDevToolsSession)

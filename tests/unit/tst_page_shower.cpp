@@ -85,6 +85,10 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
     if (!args.contains("--remote-debugging-pipe"))
         return rerun(args);
     note("FAKE_PIDS", QByteArray::number(::getpid()));
+    // Started without a page: no window until one is asked for.
+    const bool windowless = args.contains("--silent-launch");
+    if (windowless)
+        note("FAKE_WINDOWLESS", QByteArray::number(::getpid()));
     if (mode == "exit")
         return 0;
     if (mode == "hang")
@@ -102,6 +106,14 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
     const int reruns = signalfd(-1, &runAgain, 0);
     if (QFile running(runningIn(args)); running.open(QIODevice::WriteOnly))
         running.write(QByteArray::number(::getpid()));
+    const auto pageCreated = [](const QString& target) {
+        send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+              {QStringLiteral("params"),
+               QJsonObject{{QStringLiteral("targetInfo"),
+                            QJsonObject{{QStringLiteral("targetId"), target},
+                                        {QStringLiteral("type"), QStringLiteral("page")},
+                                        {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
+    };
     QByteArray buffer;
     char chunk[4096];
     for (;;) {
@@ -113,13 +125,7 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             (void)!::read(reruns, &info, sizeof info);
             if (mode == "rerun-ends")
                 return 0;
-            send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
-                  {QStringLiteral("params"),
-                   QJsonObject{
-                       {QStringLiteral("targetInfo"),
-                        QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T2")},
-                                    {QStringLiteral("type"), QStringLiteral("page")},
-                                    {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
+            pageCreated(QStringLiteral("T2"));
         }
         if (!(fds[0].revents & (POLLIN | POLLHUP)))
             continue;
@@ -137,22 +143,22 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             if (method == u"Target.setDiscoverTargets" &&
                 command.value(u"params").toObject().value(u"discover").toBool()) {
                 send({{QStringLiteral("id"), id}, {QStringLiteral("result"), QJsonObject()}});
-                send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
-                      {QStringLiteral("params"),
-                       QJsonObject{{QStringLiteral("targetInfo"),
-                                    QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T1")},
-                                                {QStringLiteral("type"), QStringLiteral("page")},
-                                                {QStringLiteral("url"),
-                                                 QStringLiteral("about:blank")}}}}}});
+                if (!windowless)
+                    pageCreated(QStringLiteral("T1"));
             } else if (method == u"Target.getTargets") {
+                QJsonArray targets;
+                if (!windowless)
+                    targets << QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T1")},
+                                           {QStringLiteral("type"), QStringLiteral("page")},
+                                           {QStringLiteral("url"), QStringLiteral("file:///s.htm")}};
                 send({{QStringLiteral("id"), id},
                       {QStringLiteral("result"),
-                       QJsonObject{
-                           {QStringLiteral("targetInfos"),
-                            QJsonArray{QJsonObject{
-                                {QStringLiteral("targetId"), QStringLiteral("T1")},
-                                {QStringLiteral("type"), QStringLiteral("page")},
-                                {QStringLiteral("url"), QStringLiteral("file:///s.htm")}}}}}}});
+                       QJsonObject{{QStringLiteral("targetInfos"), targets}}}});
+            } else if (method == u"Target.createTarget") {
+                send({{QStringLiteral("id"), id},
+                      {QStringLiteral("result"),
+                       QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T3")}}}});
+                pageCreated(QStringLiteral("T3"));
             } else if (method == u"Target.attachToTarget" && mode == "garble-after") {
                 garble();
                 stay();
@@ -216,6 +222,12 @@ private slots:
     void laterPageWithoutBars();
     void pageLoadingAtTheEndIsLeftToTheBrowser_data();
     void pageLoadingAtTheEndIsLeftToTheBrowser();
+    void expectedPageOpensInTheBrowserStartedForIt_data();
+    void expectedPageOpensInTheBrowserStartedForIt();
+    void unusedBrowserEnds_data();
+    void unusedBrowserEnds();
+    void nothingStartsAhead_data();
+    void nothingStartsAhead();
 
 private:
     PageShower::Settings settings(const QString& browserMode, const QString& openerMode) const;
@@ -232,6 +244,7 @@ void TestPageShower::init() {
     qputenv("FAKE_PIDS", QFile::encodeName(dir->filePath(QStringLiteral("pids"))));
     qputenv("FAKE_RERUNS", QFile::encodeName(dir->filePath(QStringLiteral("reruns"))));
     qputenv("FAKE_METHODS", QFile::encodeName(dir->filePath(QStringLiteral("methods"))));
+    qputenv("FAKE_WINDOWLESS", QFile::encodeName(dir->filePath(QStringLiteral("windowless"))));
 }
 
 void TestPageShower::cleanup() {
@@ -499,6 +512,108 @@ void TestPageShower::pageLoadingAtTheEndIsLeftToTheBrowser() {
     QCOMPARE(fakes().size(), 1);
     QVERIFY(!told);
     QVERIFY(running(fakes().first()));
+}
+
+void TestPageShower::expectedPageOpensInTheBrowserStartedForIt_data() {
+    QTest::addColumn<PageWindow>("window");
+    QTest::addColumn<bool>("endedMeanwhile"); // the early browser ends before the page
+    QTest::addColumn<QByteArray>("opens");    // how the page's window is asked for
+
+    QTest::newRow("without bars: the browser run again with the page")
+        << PageWindow::Plain << false << QByteArray("run again");
+    QTest::newRow("with bars: a new window through the protocol")
+        << PageWindow::WithBars << false << QByteArray("Target.createTarget");
+    QTest::newRow("the early browser has ended meanwhile: a fresh one shows the page")
+        << PageWindow::Plain << true << QByteArray("fresh");
+}
+
+void TestPageShower::expectedPageOpensInTheBrowserStartedForIt() {
+    QFETCH(PageWindow, window);
+    QFETCH(bool, endedMeanwhile);
+    QFETCH(QByteArray, opens);
+
+    PageShower::Settings s = settings(QStringLiteral("load"), {});
+    s.startEarly = true;
+    s.deadline = std::chrono::milliseconds(10000);
+    PageShower pages(s);
+    pages.expectPage();
+    QTRY_COMPARE(lines(QStringLiteral("windowless")).size(), 1);
+    // Expected again while it waits: the same browser.
+    pages.expectPage();
+    if (endedMeanwhile) {
+        ::kill(fakes().first(), SIGKILL);
+        QTRY_VERIFY(!running(fakes().first()));
+    }
+    QList<PageOutcome> results;
+    ask(pages, dir->filePath(QStringLiteral("s.htm")), window,
+        [&](const PageOutcome& outcome) { results << outcome; });
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 12000);
+    QVERIFY2(results.first().ok(), qPrintable(results.first().reason()));
+    QCOMPARE(results.first().value(), PageHandled::Loaded);
+    QCOMPARE(fakes().size(), endedMeanwhile ? 2 : 1);
+    QCOMPARE(lines(QStringLiteral("windowless")).size(), 1);
+    QCOMPARE(lines(QStringLiteral("reruns")).size(), opens == "run again" ? 1 : 0);
+    QCOMPARE(lines(QStringLiteral("methods")).count("Target.createTarget"),
+             opens == "Target.createTarget" ? 1 : 0);
+    // Once it shows a page, the browser is the user's: nothing ends it.
+    QVERIFY(running(fakes().last()));
+}
+
+void TestPageShower::unusedBrowserEnds_data() {
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("no page after its while") << "while";
+    QTest::newRow("the program ends for the user") << "let go";
+    QTest::newRow("the process ends") << "goes";
+}
+
+// A browser started ahead of a page that never comes is ended as one started for a
+// page that never showed it, and never opens a window.
+void TestPageShower::unusedBrowserEnds() {
+    QFETCH(QString, end);
+
+    PageShower::Settings s = settings(QStringLiteral("load"), {});
+    s.startEarly = true;
+    s.unusedBrowserEnd = std::chrono::milliseconds(end == u"while" ? 300 : 60000);
+    auto pages = std::make_unique<PageShower>(s);
+    pages->expectPage();
+    QTRY_COMPARE(lines(QStringLiteral("windowless")).size(), 1);
+    const int browser = fakes().first();
+    if (end == u"let go")
+        pages->letGo();
+    else if (end == u"goes")
+        pages.reset();
+    QTRY_VERIFY(!running(browser));
+    QCOMPARE(fakes().size(), 1);
+    QVERIFY(lines(QStringLiteral("reruns")).isEmpty());
+    QVERIFY(!lines(QStringLiteral("methods")).contains("Target.createTarget"));
+}
+
+void TestPageShower::nothingStartsAhead_data() {
+    QTest::addColumn<QString>("browser"); // the fake browser's mode; none: the opener's
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<bool>("lettingGo");
+
+    QTest::newRow("the page would go to the desktop's browser") << "" << true << false;
+    QTest::newRow("no display for a browser window") << "load" << false << false;
+    QTest::newRow("the program has ended for the user") << "load" << true << true;
+}
+
+void TestPageShower::nothingStartsAhead() {
+    QFETCH(QString, browser);
+    QFETCH(bool, display);
+    QFETCH(bool, lettingGo);
+
+    PageShower::Settings s = settings(browser, QStringLiteral("runs-on"));
+    s.startEarly = display;
+    PageShower pages(s);
+    if (lettingGo)
+        pages.letGo();
+    pages.expectPage();
+    // A start is under way within a few milliseconds; here only time can show that none
+    // was begun.
+    QTest::qWait(300);
+    QVERIFY(fakes().isEmpty());
 }
 
 int main(int argc, char* argv[]) {
