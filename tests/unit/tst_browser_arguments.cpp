@@ -55,8 +55,7 @@ void TestBrowserArguments::arguments() {
     QFETCH(QByteArrayList, tail);
 
     // A profile folder named in Latin-1 reaches the browser byte for byte.
-    const QByteArrayList args =
-        browserArguments("/tmp/\xdc p", url, window, asRoot, xServer, {});
+    const QByteArrayList args = browserArguments("/tmp/\xdc p", url, window, asRoot, xServer, {});
     QCOMPARE(args.mid(args.size() - tail.size()), tail);
     QCOMPARE(args.count("--no-sandbox"), asRoot ? 1 : 0);
     QCOMPARE(args.count("--ozone-platform=x11"), xServer ? 1 : 0);

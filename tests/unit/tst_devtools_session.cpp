@@ -536,7 +536,6 @@ void TestDevToolsSession::laterWindowCascadesFromTheFirst() {
                           {QStringLiteral("top"), position.y()}}));
 }
 
-
 void TestDevToolsSession::firstWindowOfABrowserStartedEarly_data() {
     QTest::addColumn<PageWindow>("window");
     QTest::addColumn<QStringList>("asks"); // what the session sends to get the window

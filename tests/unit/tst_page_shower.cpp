@@ -107,12 +107,13 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
     if (QFile running(runningIn(args)); running.open(QIODevice::WriteOnly))
         running.write(QByteArray::number(::getpid()));
     const auto pageCreated = [](const QString& target) {
-        send({{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
-              {QStringLiteral("params"),
-               QJsonObject{{QStringLiteral("targetInfo"),
-                            QJsonObject{{QStringLiteral("targetId"), target},
-                                        {QStringLiteral("type"), QStringLiteral("page")},
-                                        {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
+        send(
+            {{QStringLiteral("method"), QStringLiteral("Target.targetCreated")},
+             {QStringLiteral("params"),
+              QJsonObject{{QStringLiteral("targetInfo"),
+                           QJsonObject{{QStringLiteral("targetId"), target},
+                                       {QStringLiteral("type"), QStringLiteral("page")},
+                                       {QStringLiteral("url"), QStringLiteral("about:blank")}}}}}});
     };
     QByteArray buffer;
     char chunk[4096];
@@ -148,9 +149,10 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
             } else if (method == u"Target.getTargets") {
                 QJsonArray targets;
                 if (!windowless)
-                    targets << QJsonObject{{QStringLiteral("targetId"), QStringLiteral("T1")},
-                                           {QStringLiteral("type"), QStringLiteral("page")},
-                                           {QStringLiteral("url"), QStringLiteral("file:///s.htm")}};
+                    targets << QJsonObject{
+                        {QStringLiteral("targetId"), QStringLiteral("T1")},
+                        {QStringLiteral("type"), QStringLiteral("page")},
+                        {QStringLiteral("url"), QStringLiteral("file:///s.htm")}};
                 send({{QStringLiteral("id"), id},
                       {QStringLiteral("result"),
                        QJsonObject{{QStringLiteral("targetInfos"), targets}}}});
