@@ -34,12 +34,13 @@ class QThread;
 // application's loop, so the program's windows stay usable while a page loads.
 //
 // The first page of a run starts the browser; later ones open their windows in it while
-// it runs. When a page is expected (expectPage()), the browser starts ahead of it, with no
-// window: the page then only opens its window, placed as the first window of a browser
-// started with its page would be. A window stays open after its page has loaded, also after the
-// program has ended, and so does a page still loading then. Without a Chromium-family browser the
-// page goes to the desktop's Firefox-family default browser, or through the desktop's
-// opener to its default one, with no placement and no waiting for the page.
+// it runs. When a page is expected (expectPage()), the browser starts ahead of it, with
+// no window: the page then only opens its window, placed as the first window of a
+// browser started with its page would be. A window stays open after its page has
+// loaded, also after the program has ended, and so does a page still loading then.
+// Without a Chromium-family browser the page goes to the desktop's Firefox-family
+// default browser, or through the desktop's opener to its default one, with no
+// placement and no waiting for the page.
 class PageShower : public QObject {
     Q_OBJECT
 public:
