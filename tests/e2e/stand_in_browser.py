@@ -7,7 +7,8 @@ Started like the real one (--user-data-dir=..., --remote-debugging-pipe, the add
 as --app=URL or after --new-window), it speaks enough of the DevTools protocol over fds 3
 and 4 for the program to open and wait for pages: target discovery and listing,
 attaching, the load probe, new windows through Target.createTarget or a popup plus
-Page.navigate, and window bounds. Run again on the same --user-data-dir without the
+Page.navigate, and window bounds. Started with --silent-launch and no address, it has no
+window until one is asked for, as the real one. Run again on the same --user-data-dir without the
 pipe, it sends its address through a socket in that folder to the running one, which
 takes it over, and ends, as the real browser does. Like the real one it holds the profile with a SingletonLock
 link to "<host>-<pid>", removed when it ends by itself and left behind when killed.
@@ -144,7 +145,8 @@ class Browser:
         self.discover = False
         self.count = 0
         self.due = {}  # target id -> when its page has loaded (slow mode)
-        self.new_page(url)
+        if url:  # started without one (--silent-launch): no window until one is asked for
+            self.new_page(url)
 
     def send(self, message):
         os.write(self.out, json.dumps(message).encode() + b"\0")
