@@ -5,7 +5,9 @@
 // A timer asks to run every 2 ms; each time it runs later than that, the loop was busy
 // with something else. Prints the longest stalls and the phase each fell in; asserts
 // nothing.
-//   xvfb-run -a build-release/bench/page_stall [ROUNDS (5)] [IDLE_PROFILES (8)]
+//   xvfb-run -a build-release/bench/page_stall [ROUNDS (5)] [IDLE_PROFILES (8)] [REST_MS]
+// With REST_MS the page is expected that long before the press, as when the pointer
+// rests on "Hilfe": the browser then starts ahead of it, without a window.
 // Each round starts from a cache folder holding IDLE_PROFILES idle copies of a profile
 // the browser made (the sweep after the first page removes them) and ends the browser
 // afterwards. The browser is BNR_BROWSER, or /usr/bin/chromium.
@@ -102,6 +104,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int idleProfiles = argc > 2 ? std::max(0, atoi(argv[2])) : 8;
+    const int restMs = argc > 3 ? std::max(0, atoi(argv[3])) : -1;
     if (qEnvironmentVariableIsEmpty("BNR_BROWSER"))
         qputenv("BNR_BROWSER", "/usr/bin/chromium");
     QTemporaryDir work;
@@ -127,7 +130,9 @@ int main(int argc, char* argv[]) {
         qint64 callMs = -1;
         qint64 startMs = -1;
         QElapsedTimer call;
-        PageShower pages(pageSettingsFromEnvironment());
+        PageShower::Settings settings = pageSettingsFromEnvironment();
+        settings.startEarly = true;
+        PageShower pages(settings);
         HelpShower help([&](const QString& target, PageWindow window) {
             helpMs = call.elapsed();
             phase = "browser start";
@@ -143,7 +148,13 @@ int main(int argc, char* argv[]) {
                              phase = "after the page";
                              done = true;
                          });
-        QTimer::singleShot(20, &pages, [&] {
+        if (restMs >= 0)
+            QTimer::singleShot(20, &pages, [&] {
+                phase = "early start";
+                pages.expectPage();
+                phase = "browser waiting";
+            });
+        QTimer::singleShot(20 + std::max(restMs, 0), &pages, [&] {
             phase = "help file and browser start";
             call.start();
             help.show();
@@ -196,11 +207,13 @@ int main(int argc, char* argv[]) {
     }
     for (auto* figures : {&longest, &longestOwn})
         std::sort(figures->begin(), figures->end());
-    std::printf("longest stall per round, ms: median %lld, max %lld; the program's own part "
-                "(waits, work): median %lld, max %lld (%d rounds, %d idle profiles each)\n",
-                static_cast<long long>(longest[longest.size() / 2]),
-                static_cast<long long>(longest.back()),
-                static_cast<long long>(longestOwn[longestOwn.size() / 2]),
-                static_cast<long long>(longestOwn.back()), rounds, idleProfiles);
+    const QByteArray expected =
+        restMs >= 0 ? ", page expected " + QByteArray::number(restMs) + " ms ahead" : "";
+    std::printf(
+        "longest stall per round, ms: median %lld, max %lld; the program's own part "
+        "(waits, work): median %lld, max %lld (%d rounds, %d idle profiles each%s)\n",
+        static_cast<long long>(longest[longest.size() / 2]), static_cast<long long>(longest.back()),
+        static_cast<long long>(longestOwn[longestOwn.size() / 2]),
+        static_cast<long long>(longestOwn.back()), rounds, idleProfiles, expected.constData());
     return 0;
 }
