@@ -298,6 +298,7 @@ void CalculatorWindow::showInfo() {
     if (!dialog) {
         dialog = new InfoDialog(this);
         connect(dialog, &InfoDialog::pageRequested, this, &CalculatorWindow::pageRequested);
+        connect(dialog, &InfoDialog::pageExpected, this, &CalculatorWindow::pageExpected);
     }
     // Modal to the calculator without an event loop of its own: a page loading meanwhile
     // goes on, and a contact line pressed in it opens once that one has loaded.
