@@ -12,6 +12,7 @@
 #include "common/maker_texts.h"
 #include "common/program_end.h"
 #include "common/readable_colors.h"
+#include "common/rest_watch.h"
 #include "common/window_fonts.h"
 #include "info/info_dialog.h"
 
@@ -163,6 +164,9 @@ CalculatorWindow::CalculatorWindow(Clock clock, const QLocale& locale, QWidget* 
     connect(infoButton, &QPushButton::clicked, this, &CalculatorWindow::showInfo);
     connect(copyTaxButton, &QPushButton::clicked, this, &CalculatorWindow::copyTax);
     connect(helpButton, &QPushButton::clicked, this, &CalculatorWindow::helpRequested);
+    // The help page takes a while to appear the first time; told early, the program can
+    // get it ready before the press.
+    connect(new RestWatch(helpButton), &RestWatch::rested, this, &CalculatorWindow::pageExpected);
 }
 
 CalculatorWindow::~CalculatorWindow() {
@@ -294,6 +298,7 @@ void CalculatorWindow::showInfo() {
     if (!dialog) {
         dialog = new InfoDialog(this);
         connect(dialog, &InfoDialog::pageRequested, this, &CalculatorWindow::pageRequested);
+        connect(dialog, &InfoDialog::pageExpected, this, &CalculatorWindow::pageExpected);
     }
     // Modal to the calculator without an event loop of its own: a page loading meanwhile
     // goes on, and a contact line pressed in it opens once that one has loaded.

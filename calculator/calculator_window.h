@@ -36,6 +36,9 @@ public:
 signals:
     // "Hilfe" was pressed: the help page is wanted.
     void helpRequested();
+    // The pointer or the keyboard focus rests on "Hilfe" or on a contact line of the
+    // information window: a page is likely to be asked for soon.
+    void pageExpected();
     // A contact line of the information window was pressed: `target` is wanted in a
     // browser window of the kind `window`.
     void pageRequested(const QString& target, PageWindow window);

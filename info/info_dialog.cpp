@@ -5,6 +5,7 @@
 #include "common/control_table.h"
 #include "common/maker_texts.h"
 #include "common/readable_colors.h"
+#include "common/rest_watch.h"
 #include "common/window_fonts.h"
 #include "info/contact_line.h"
 #include "info/version_text.h"
@@ -152,6 +153,7 @@ void InfoDialog::comeToFront() {
 
 void InfoDialog::addContactLine(ContactLine* line) {
     connect(line, &ContactLine::clicked, this, &InfoDialog::openWebSite);
+    connect(new RestWatch(line), &RestWatch::rested, this, &InfoDialog::pageExpected);
     line->installEventFilter(this);
     QString description =
         QStringLiteral("Öffnet beim Anklicken die Webseite %1.").arg(MakerTexts::webDisplayed);

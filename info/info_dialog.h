@@ -23,6 +23,9 @@ signals:
     // A contact line was pressed: the maker's web site is wanted, in a browser window
     // with its bars.
     void pageRequested(const QString& target, PageWindow window);
+    // The pointer or the keyboard focus rests on a contact line: a page is likely to be
+    // asked for soon.
+    void pageExpected();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,7 +37,7 @@ private:
     void openWebSite();
     // Brings the shown window back in front of the calculator it blocks.
     void comeToFront();
-    // Makes `line` open the web site when clicked.
+    // Makes `line` open the web site when clicked, and tell when a click is likely.
     void addContactLine(ContactLine* line);
     // The menu colour as background, and the web address and version in their own
     // colours where these are readable on it.

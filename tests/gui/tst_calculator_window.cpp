@@ -4,6 +4,7 @@
 #include "common/program_end.h"
 
 #include "common/readable_colors.h"
+#include "common/rest_watch.h"
 #include "common/window_fonts.h"
 
 #include <QAbstractItemView>
@@ -19,11 +20,34 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 #include <optional>
+
+namespace {
+
+// What the user does to "Hilfe", one step of a row of pageExpectedWhenHilfeIsNear.
+// PointerEnters and PointerLeaves send the events as Qt delivers them to a control the
+// pointer crosses, but directly: between two of them, however slow the machine, the
+// event loop does not turn.
+enum class Step {
+    PointerOn,     // the pointer moves onto it
+    PointerOff,    // the pointer moves onto the window's bare background
+    PointerEnters, // the pointer arrives
+    PointerLeaves, // the pointer goes
+    TabOn,         // Tab brings the focus to it
+    TabPast,       // Tab brings the focus to it and at once on to the next control
+    Disable,       // it can no longer be pressed
+    HideWindow,    // the window goes, as when the program ends
+    Rest,          // waits until pageExpected is emitted once more
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
 
 // The calculator window on the offscreen platform, German settings (set by CTest).
 class TestCalculatorWindow : public QObject {
@@ -47,6 +71,8 @@ private slots:
     void rateListTakesNoTypedValue();
     void focusOrder();
     void hilfeAsksForTheHelpPage();
+    void pageExpectedWhenHilfeIsNear_data();
+    void pageExpectedWhenHilfeIsNear();
     void copyEmptyFieldPutsEmptyTextAndEnds();
     void marksFollowTheKeys_data();
     void marksFollowTheKeys();
@@ -448,6 +474,80 @@ void TestCalculatorWindow::hilfeAsksForTheHelpPage() {
     QTest::keyClick(button("Command6"), Qt::Key_Space);
     QCOMPARE(asked.count(), 2);
     QVERIFY(window->isVisible());
+}
+
+void TestCalculatorWindow::pageExpectedWhenHilfeIsNear_data() {
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("emitted");
+    using enum Step;
+    QTest::newRow("pointer rests: once") << QList{PointerOn} << 1;
+    QTest::newRow("pointer crosses: nothing") << QList{PointerEnters, PointerLeaves} << 0;
+    QTest::newRow("pointer rests, leaves and rests again: twice")
+        << QList{PointerOn, Rest, PointerOff, PointerOn} << 2;
+    QTest::newRow("focus rests: once") << QList{TabOn} << 1;
+    QTest::newRow("focus tabs past: nothing") << QList{TabPast} << 0;
+    QTest::newRow("focus arrives where the pointer rested: still once")
+        << QList{PointerOn, Rest, TabOn} << 1;
+    QTest::newRow("pointer rests on a disabled Hilfe: nothing") << QList{Disable, PointerOn} << 0;
+    QTest::newRow("window hides under the pointer: nothing")
+        << QList{PointerEnters, HideWindow} << 0;
+}
+
+void TestCalculatorWindow::pageExpectedWhenHilfeIsNear() {
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, emitted);
+    QPushButton* hilfe = button("Command6");
+    // A window appearing under the pointer gives the control there an Enter: the pointer
+    // goes back where it was for the windows of the tests that follow.
+    const auto putPointerBack = qScopeGuard([was = QCursor::pos()] { QCursor::setPos(was); });
+    const QPoint background(2, 2);
+    QTest::mouseMove(window.get(), background);
+    QSignalSpy expected(window.get(), &CalculatorWindow::pageExpected);
+    for (Step step : steps) {
+        switch (step) {
+        case Step::PointerOn:
+            QTest::mouseMove(hilfe);
+            break;
+        case Step::PointerOff:
+            QTest::mouseMove(window.get(), background);
+            break;
+        case Step::PointerEnters: {
+            const QPointF centre = QRectF(hilfe->rect()).center();
+            QEnterEvent enter(centre, hilfe->mapTo(window.get(), centre),
+                              hilfe->mapToGlobal(centre));
+            QApplication::sendEvent(hilfe, &enter);
+            break;
+        }
+        case Step::PointerLeaves: {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(hilfe, &leave);
+            break;
+        }
+        case Step::TabOn:
+        case Step::TabPast:
+            button("Command5")->setFocus();
+            QTest::keyClick(button("Command5"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), hilfe);
+            if (step == Step::TabPast)
+                QTest::keyClick(hilfe, Qt::Key_Tab);
+            break;
+        case Step::Disable:
+            hilfe->setEnabled(false);
+            break;
+        case Step::HideWindow:
+            window->hide();
+            break;
+        case Step::Rest: {
+            const qsizetype before = expected.count();
+            QTRY_COMPARE(expected.count(), before + 1);
+            break;
+        }
+        }
+    }
+    QTRY_COMPARE(expected.count(), qsizetype(emitted));
+    // The one fixed wait: only time can show that nothing more comes.
+    QTest::qWait(3 * int(RestWatch::moment.count()));
+    QCOMPARE(expected.count(), qsizetype(emitted));
 }
 
 // The first test here to end the program: the end is told once, however often it is

@@ -5,6 +5,7 @@
 
 #include "calculator/calculator_window.h"
 #include "common/maker_texts.h"
+#include "common/rest_watch.h"
 #include "info/contact_line.h"
 #include "info/info_dialog.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <functional>
@@ -72,6 +74,8 @@ private slots:
     void cannotBeLeftMinimised();
     void calculatorShowsItModallyAndKeepsIt();
     void doubleClickOpensOnePage();
+    void contactLineRestTellsTheCalculator_data();
+    void contactLineRestTellsTheCalculator();
     void contactLinesAreLinksAScreenReaderPresses();
     void colorsReadableOnThePalette_data();
     void colorsReadableOnThePalette();
@@ -403,6 +407,60 @@ void TestInfoDialog::doubleClickOpensOnePage() {
     QTest::mouseClick(lines[0], Qt::LeftButton, {}, inside);
     QTest::mouseClick(lines[0], Qt::LeftButton, {}, inside, 1000);
     QCOMPARE(calls.size(), size_t(2));
+}
+
+void TestInfoDialog::contactLineRestTellsTheCalculator_data() {
+    QTest::addColumn<bool>("byPointer");
+    QTest::addColumn<bool>("resting");
+    QTest::newRow("pointer rests on each line: once each") << true << true;
+    QTest::newRow("pointer crosses every line: nothing") << true << false;
+    QTest::newRow("focus rests on each line: once each") << false << true;
+    QTest::newRow("Tab passes every line: nothing") << false << false;
+}
+
+// The lines in their order, from the window the calculator shows, which passes on what
+// the window tells.
+void TestInfoDialog::contactLineRestTellsTheCalculator() {
+    QFETCH(bool, byPointer);
+    QFETCH(bool, resting);
+    CalculatorWindow calculator([] { return 2026; });
+    calculator.prepare();
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    QTest::mouseClick(calculator.findChild<QPushButton*>(QStringLiteral("Command4")),
+                      Qt::LeftButton);
+    auto* shown = calculator.findChild<InfoDialog*>();
+    QVERIFY(shown && QTest::qWaitForWindowActive(shown));
+    QCOMPARE(QApplication::focusWidget(), backButton(shown));
+    QSignalSpy expected(&calculator, &CalculatorWindow::pageExpected);
+    // Near the top left: the e-mail line covers the middle of the fax line.
+    const QPoint inside(4, 4);
+    qsizetype rests = 0;
+    for (ContactLine* line : contactLines(shown)) {
+        if (byPointer && resting) {
+            QTest::mouseMove(line, inside);
+        } else if (byPointer) {
+            // As Qt delivers them to a line the pointer crosses, but back to back:
+            // however slow the machine, no turn of the event loop lies between them.
+            QEnterEvent enter(inside, line->mapTo(shown, inside), line->mapToGlobal(inside));
+            QApplication::sendEvent(line, &enter);
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(line, &leave);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), line);
+        }
+        if (resting) {
+            ++rests;
+            QTRY_COMPARE(expected.count(), rests);
+        }
+    }
+    // Tab leaves the last line for "Zurück".
+    if (!byPointer)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The one fixed wait: only time can show that nothing more comes.
+    QTest::qWait(3 * int(RestWatch::moment.count()));
+    QCOMPARE(expected.count(), rests);
 }
 
 void TestInfoDialog::contactLinesAreLinksAScreenReaderPresses() {
