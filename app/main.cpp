@@ -136,6 +136,8 @@ public:
         connect(window.get(), &CalculatorWindow::helpRequested, &help, &HelpShower::show);
         connect(&help, &HelpShower::finished, this, &Program::helpCameOut);
         connect(window.get(), &CalculatorWindow::pageRequested, this, &Program::showPage);
+        // The first page's browser starts while the user is still on the way to the press.
+        connect(window.get(), &CalculatorWindow::pageExpected, &pages, &PageShower::expectPage);
         connect(window.get(), &CalculatorWindow::copyFailed, this,
                 [](const QString& reason) { fatalError(FatalError::Clipboard, reason); });
         // Once the program has ended for the user (by OK, "Kopieren", the close shortcut
