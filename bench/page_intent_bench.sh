@@ -87,7 +87,9 @@ wait_for() {
     return 1
 }
 calculator_shown() { xdotool search --onlyvisible --name "^$CALC\$" >/dev/null 2>&1; }
+program_ended() { ! kill -0 "$APP" 2>/dev/null; }
 browsers_ended() { [ -z "$(browser_pids)" ]; }
+a_browser() { [ "$(instances)" -gt 0 ]; }
 # The main browser processes on the program's profiles (not their helpers).
 instances() {
     local p n=0
@@ -123,7 +125,7 @@ start_program() {
 }
 end_program() {
     xdotool mousemove "${OK[@]}" click 1
-    wait_for 10 eval '! kill -0 "$APP" 2>/dev/null' || kill -9 "$APP" 2>/dev/null || true
+    wait_for 10 program_ended || kill -9 "$APP" 2>/dev/null || true
     wait "$APP" 2>/dev/null || true
     end_browsers
 }
@@ -162,16 +164,16 @@ run_unused() {
     start=${EPOCHREALTIME//[.,]/}
     sleep 0.4
     xdotool mousemove "${AWAY[@]}"
-    if wait_for 10 eval '[ "$(instances)" -gt 0 ]'; then
+    if wait_for 10 a_browser; then
         sleep "$(awk -v s="$start" -v n="${EPOCHREALTIME//[.,]/}" 'BEGIN { t = 5.4 - (n - s) / 1e6; print (t > 0 ? t : 0) }')"
         echo "pss_unused $(pss)" >>"$WORK/figures"
-        while [ "$(instances)" -gt 0 ] && [ "$now" -lt $(((UNUSED_MS + 30000) * 1000)) ]; do
+        while a_browser && [ "$now" -lt $(((UNUSED_MS + 30000) * 1000)) ]; do
             cpu=$("$BENCH/browser_cpu.sh" "$CACHE/")
             sleep 0.2
             now=$((${EPOCHREALTIME//[.,]/} - start))
         done
         echo "cpu_unused $cpu" >>"$WORK/figures"
-        [ "$(instances)" -gt 0 ] || echo "ended_unused $((now / 1000))" >>"$WORK/figures"
+        a_browser || echo "ended_unused $((now / 1000))" >>"$WORK/figures"
     else
         echo "started_unused 0" >>"$WORK/figures"
     fi

@@ -37,7 +37,7 @@ one_browser() { [ "$(browser_instances | wc -l)" -eq 1 ]; }
 start_calculator() {
     local program=$APP
     xdotool mousemove 900 600
-    APP=env start_app "$@" "$program"
+    APP="env" start_app "$@" "$program"
     WID=$(wait_window "$TITLE" 30) || fail "the calculator window did not appear"
     xdotool windowmove --sync "$WID" 1000 0
 }
