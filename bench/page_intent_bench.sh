@@ -11,13 +11,15 @@
 # runs do, so each finds the profile the last one left; the bare launch keeps its own
 # profile likewise. Rounds are interleaved, their order turning each round; the ratios
 # are taken within each round. Prints figures and asserts nothing.
-#   bench/page_intent_bench.sh [RUNS (5)] [BUILD (build-release)]
+#   bench/page_intent_bench.sh [RUNS (5)] [BUILD (build-release)] [RESTS ("0 0.2 0.4")]
+# RESTS, the rests in seconds, each a run of every round.
 #
 # Windows are timed on X events (bench/window_wait.py), not by polling: a poll every few
 # milliseconds would compete with the browser for the same cores.
 set -euo pipefail
 RUNS=${1:-5}
 BUILD=$(realpath "${2:-build-release}")
+read -r -a RESTS <<<"${3:-0 0.2 0.4}"
 BENCH=$(dirname "$(realpath "$0")")
 BROWSER=${BNR_BROWSER:-/usr/bin/chromium}
 export BNR_BROWSER=$BROWSER
@@ -154,7 +156,7 @@ run_rest() {
 # the rest, its CPU time until it ends (read every 0.2 s, the last reading before it
 # ended), when it ended, and whether any window came into sight until then.
 run_unused() {
-    local ready=$WORK/ready start cpu=0 now=0 watcher
+    local ready=$WORK/ready start cpu=0 reading now=0 watcher
     rm -f "$ready"
     start_program env BNR_UNUSED_BROWSER_MS=$UNUSED_MS
     "$BENCH/window_wait.py" --ready "$ready" --timeout $((UNUSED_MS / 1000 + 20)) "" >"$WORK/shown" &
@@ -168,7 +170,9 @@ run_unused() {
         sleep "$(awk -v s="$start" -v n="${EPOCHREALTIME//[.,]/}" 'BEGIN { t = 5.4 - (n - s) / 1e6; print (t > 0 ? t : 0) }')"
         echo "pss_unused $(pss)" >>"$WORK/figures"
         while a_browser && [ "$now" -lt $(((UNUSED_MS + 30000) * 1000)) ]; do
-            cpu=$("$BENCH/browser_cpu.sh" "$CACHE/")
+            # A reading taken while the processes are being ended misses those gone.
+            reading=$("$BENCH/browser_cpu.sh" "$CACHE/")
+            [ "$reading" -le "$cpu" ] || cpu=$reading
             sleep 0.2
             now=$((${EPOCHREALTIME//[.,]/} - start))
         done
@@ -201,7 +205,8 @@ run_rest 0
 run_bare
 : >"$WORK/figures"
 
-jobs=("run_rest 0" "run_rest 0.2" "run_rest 0.4" run_bare run_unused)
+jobs=(run_bare run_unused)
+for rest in "${RESTS[@]}"; do jobs+=("run_rest $rest"); done
 for round in $(seq "$RUNS"); do
     echo "round $round" >>"$WORK/figures"
     # Each round starts with another of them, so that none always runs on a warmer machine.
@@ -211,7 +216,7 @@ for round in $(seq "$RUNS"); do
     echo "round $round: $(sed -n "/^round $round\$/,\$p" "$WORK/figures" | tail -n +2 | tr '\n' ' ')" >&2
 done
 
-python3 - "$WORK/figures" "$UNUSED_MS" <<'PY'
+python3 - "$WORK/figures" "$UNUSED_MS" "${RESTS[@]}" <<'PY'
 import statistics, sys
 rounds = []
 for line in open(sys.argv[1]):
@@ -230,9 +235,9 @@ def ratios(top, bottom):
     return [statistics.median(r[top]) / statistics.median(r[bottom])
             for r in rounds if r.get(top) and r.get(bottom)]
 print("Click (bare: start) to the help page's window in sight, ms")
-names = [("bare", "bare launch"), ("rest0", "first page, rest 0 s"),
-         ("rest0.2", "first page, rest 0.2 s"), ("rest0.4", "first page, rest 0.4 s"),
-         ("later", "later page")]
+rests = sys.argv[3:]
+names = ([("bare", "bare launch")] + [(f"rest{r}", f"first page, rest {r} s") for r in rests]
+         + [("later", "later page")])
 for key, name in names:
     if values(key):
         print(f"  {name:24} {summary(values(key))}")
@@ -241,11 +246,12 @@ for key, name in names[1:]:
     v = ratios(key, "bare")
     if v:
         print(f"  {name:24} {statistics.median(v):5.2f}  [{min(v):.2f} .. {max(v):.2f}]  ({len(v)})")
-for key, name in [("rest0.2", "rest 0.2 s / rest 0 s"), ("rest0.4", "rest 0.4 s / rest 0 s")]:
-    v = ratios(key, "rest0")
+for r in rests[1:]:
+    key, name = f"rest{r}", f"rest {r} s / rest {rests[0]} s"
+    v = ratios(key, f"rest{rests[0]}")
     if v:
         print(f"  {name:24} {statistics.median(v):5.2f}  [{min(v):.2f} .. {max(v):.2f}]  ({len(v)})")
-instances = [int(v) for k in ("instances0", "instances0.2", "instances0.4") for v in values(k)]
+instances = [int(v) for r in rests for v in values(f"instances{r}")]
 if instances:
     print(f"Browsers on the program's profiles after two pages: {sorted(set(instances))}")
 print(f"A rest on Hilfe without a click (BNR_UNUSED_BROWSER_MS={sys.argv[2]})")
@@ -256,7 +262,7 @@ if values("pss_unused"):
 if values("cpu_unused"):
     print(f"  browser CPU in all, ms {summary(values('cpu_unused'))}")
 if values("ended_unused"):
-    print(f"  ended after, ms        {summary(values('ended_unused'))}")
+    print(f"  ended, ms after rest  {summary(values('ended_unused'))}")
 ended, tried = len(values("ended_unused")), len(values("cpu_unused"))
 print(f"  ended by itself in {ended} of {tried}; a window in sight meanwhile in "
       f"{int(sum(values('shown_unused')))} of {len(values('shown_unused'))}")
