@@ -57,14 +57,12 @@ rest_on_hilfe() {
 rest_then_click() {
     start_calculator
     rest_on_hilfe
-    local early profile
+    local early
     early=$(early_browsers)
     [ "$(browser_instances)" = "$early" ] ||
         fail "a rest started more than one browser: $(browser_pids | xargs -r ps -o pid,args -p)"
-    # Clicked once the browser holds its profile, where a second start finds it to hand
-    # the page over.
-    profile=$(tr '\0' '\n' <"/proc/$early/cmdline" | sed -n 's/^--user-data-dir=//p')
-    wait_until 10 test -L "$profile/SingletonLock" || fail "the early browser did not take its profile"
+    # Clicked at once, while the browser is still starting, as after a short rest: the
+    # page waits until it can take it.
     [ -z "$(browser_windows)" ] || fail "a browser window came before the click: $(browser_windows)"
     xdotool click 1
     wait_until 30 help_shown || fail "the click did not show the help page"
