@@ -267,18 +267,34 @@ Result<> BrowserPipe::started() {
     return {};
 }
 
-Result<> runDetached(const QString& program, const QByteArrayList& args,
-                     const QByteArrayList& environment) {
+Result<> DetachedStart::start(const QString& program, const QByteArrayList& args,
+                              const QByteArrayList& environment) {
+    (void)started();
+    outcome.reset();
     SpawnSetup setup(program, args, environment);
     if (Result<> prepared = setup.prepare(nullptr); !prepared)
         return prepared;
-    Fd report;
-    const Result<pid_t> middle = launchDetached(setup, &report);
-    if (!middle)
-        return Failure{middle.reason()};
-    if (const Result<pid_t> pid = finishStart(*middle, &report); !pid)
-        return Failure{pid.reason()};
+    const Result<pid_t> launched = launchDetached(setup, &report);
+    if (!launched)
+        return Failure{launched.reason()};
+    middle = *launched;
     return {};
+}
+
+Result<> DetachedStart::started() {
+    if (report.isOpen()) {
+        const Result<pid_t> pid = finishStart(std::exchange(middle, 0), &report);
+        outcome = pid ? Result<>() : Result<>(Failure{pid.reason()});
+    }
+    return outcome.value_or(Result<>(Failure{}));
+}
+
+Result<> runDetached(const QString& program, const QByteArrayList& args,
+                     const QByteArrayList& environment) {
+    DetachedStart start;
+    if (Result<> begun = start.start(program, args, environment); !begun)
+        return begun;
+    return start.started();
 }
 
 Result<int> startChild(const QString& program, const QByteArrayList& args,

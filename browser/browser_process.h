@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <sys/types.h>
 
 // Our ends of the DevTools pipe to a browser we started: commands go to its fd 3, replies
 // come from its fd 4. Both are close-on-exec and non-blocking. Closed when this goes; the
@@ -72,6 +73,32 @@ private:
 // Our environment as it stands, "NAME=value" each: what a program we start gets unless
 // told otherwise.
 QByteArrayList currentEnvironment();
+
+// A program started detached like the browser, without a pipe, whose start is told from
+// the event loop: startReport() turns readable once it is known, and started() then tells
+// at once. The start is reaped when this goes, waited for if need be.
+class DetachedStart {
+public:
+    DetachedStart() = default;
+    ~DetachedStart() { (void)started(); }
+    DetachedStart(const DetachedStart&) = delete;
+    DetachedStart& operator=(const DetachedStart&) = delete;
+
+    // Starts `program` with `args` and `environment`, and returns before it runs; fails
+    // with the reason when it cannot even be begun.
+    Result<> start(const QString& program, const QByteArrayList& args,
+                   const QByteArrayList& environment);
+    // Readable once the start's report is there; -1 when none is awaited.
+    int startReport() const { return report.get(); }
+    // Whether the program started, and if not why; waits for the report if it has not
+    // come yet. A start never begun has not started.
+    Result<> started();
+
+private:
+    pid_t middle = 0;
+    Fd report;
+    std::optional<Result<>> outcome;
+};
 
 // Starts `program` with `args` and `environment` detached like the browser, without a
 // pipe; waits only until it runs.

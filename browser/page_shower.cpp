@@ -139,12 +139,11 @@ void PageShower::showInRunning() {
     placement.firstOfRun = early;
     auto newSession = std::make_unique<DevToolsSession>(currentUrl, current.window, placement,
                                                         browser.appTargets, browser.lastCommandId);
-    const auto rerun = [this] {
-        return runDetached(
-                   browser.program,
-                   rerunArguments(browser.profile, currentUrl, settings.asRoot, settings.xServer),
-                   environment())
-            .ok();
+    const auto rerun = [this](DetachedStart& start) {
+        return start.start(
+            browser.program,
+            rerunArguments(browser.profile, currentUrl, settings.asRoot, settings.xServer),
+            environment());
     };
     wait(std::move(newSession), rerun,
          early ? &PageShower::earlyWaitEnded : &PageShower::runningWaitEnded);

@@ -29,7 +29,19 @@ void PageWait::send(const QByteArray& bytes) {
         browserGone = true;
     if (!browserGone && !reran && session->rerunRequested()) {
         reran = true;
-        browserGone = !rerun || !rerun();
+        browserGone = !rerun || !rerun(rerunStart);
+        if (!browserGone) {
+            rerunWatch.emplace(rerunStart.startReport(), QSocketNotifier::Read);
+            connect(&*rerunWatch, &QSocketNotifier::activated, this, &PageWait::rerunReported);
+        }
+    }
+}
+
+void PageWait::rerunReported() {
+    rerunWatch->setEnabled(false);
+    if (!rerunStart.started()) {
+        browserGone = true;
+        report();
     }
 }
 

@@ -22,9 +22,11 @@
 class PageWait : public QObject {
     Q_OBJECT
 public:
-    // Runs the browser again with the address, when the session asks for that; false
-    // from it counts as a browser that has ended.
-    using Rerun = std::function<bool()>;
+    // Runs the browser again with the address through `start`, when the session asks
+    // for that. A run again that cannot be begun, or does not start, counts as a browser
+    // that has ended; whether it started is told from the event loop, so the wait never
+    // holds the loop up for it.
+    using Rerun = std::function<Result<>(DetachedStart& start)>;
 
     PageWait(BrowserPipe* pipe, DevToolsSession* session, Rerun rerun, QObject* parent = nullptr);
 
@@ -38,10 +40,13 @@ private:
     void send(const QByteArray& bytes);
     void readPipe();
     void report();
+    void rerunReported();
 
     BrowserPipe* pipe;
     DevToolsSession* session;
     Rerun rerun;
+    DetachedStart rerunStart;
+    std::optional<QSocketNotifier> rerunWatch;
     QSocketNotifier notifier;
     QTimer deadlineTimer;
     bool browserGone = false;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ class TestBrowserProcess : public QObject {
 private slots:
     void browserStartIsReportedAfterwards_data();
     void browserStartIsReportedAfterwards();
+    void detachedStartIsReportedAfterwards_data() { browserStartIsReportedAfterwards_data(); }
+    void detachedStartIsReportedAfterwards();
     void outOfDescriptorsIsReported();
     void pipeCarriesBothWaysUntilTheBrowserEnds();
 };
@@ -54,6 +57,22 @@ void TestBrowserProcess::browserStartIsReportedAfterwards() {
     }
     pipe.close();
     QVERIFY(!pipe.isOpen());
+}
+
+// A run again of the browser is told from the event loop as well: once its report is
+// readable, whether it started is known without waiting.
+void TestBrowserProcess::detachedStartIsReportedAfterwards() {
+    QFETCH(QString, program);
+    QFETCH(QString, says);
+
+    DetachedStart start;
+    QVERIFY(!start.started());
+    QVERIFY(start.start(program, {"-c", "true"}, {}));
+    pollfd report{start.startReport(), POLLIN, 0};
+    QCOMPARE(::poll(&report, 1, 5000), 1);
+    QCOMPARE(start.started().reason(), says);
+    QCOMPARE(start.startReport(), -1);
+    QCOMPARE(start.started().reason(), says);
 }
 
 // Out of descriptors, the browser would start without its pipe and look as if it had
