@@ -148,6 +148,8 @@ press_hilfe() {
         fail "could not press Hilfe"
     wait_until 60 help_window_shown || fail "no window shows the help page on Xwayland"
 }
+# A browser started ahead of a page, without a window.
+started_ahead() { [ -n "$(pgrep -f -- "--user-data-dir=$PROFILES/.*--silent-launch")" ]; }
 # A help page's window that is not one of PAGE_WINDOWS_BEFORE.
 help_window_shown() {
     inside search_windows --name "^Tovrik's Netto-Brutto-Rechner" || return 1
@@ -220,6 +222,13 @@ check_not_maximised() {
 check_help() {
     start_on_desktop
     wait_until 10 amounts_are / || fail "the calculator did not come up again"
+    # The keyboard focus rests on Hilfe first, as before a press of Enter: the browser
+    # starts ahead of the press, without a window, and the press only opens the page's
+    # window in it, which must come where a browser started with the page puts it.
+    $VIEW --object brutto-netto-rechner "push button" "Hilfe anzeigen" SetFocus >/dev/null ||
+        fail "could not put the focus on Hilfe"
+    wait_until 10 started_ahead || fail "the focus resting on Hilfe started no browser"
+    ! help_window_shown || fail "a browser window came before the press"
     press_hilfe
     at_output_corner "$PAGE_WINDOW"
     check_not_maximised "$PAGE_WINDOW" first
