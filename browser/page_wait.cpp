@@ -38,7 +38,8 @@ void PageWait::send(const QByteArray& bytes) {
 }
 
 void PageWait::rerunReported() {
-    rerunWatch->setEnabled(false);
+    if (rerunWatch)
+        rerunWatch->setEnabled(false);
     if (!rerunStart.started()) {
         browserGone = true;
         report();
