@@ -93,10 +93,18 @@ def notes(*fields):
 
 def holds(pid, pipe):
     try:
-        return any(os.readlink(f"/proc/{pid}/fd/{entry}") == pipe
-                   for entry in os.listdir(f"/proc/{pid}/fd"))
+        entries = os.listdir(f"/proc/{pid}/fd")
     except OSError:
         return False
+    for entry in entries:
+        # A descriptor the process closes meanwhile says nothing about the others: the
+        # program opens and closes files while the browser it started looks.
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{entry}") == pipe:
+                return True
+        except OSError:
+            pass
+    return False
 
 
 class PipeHolders:
