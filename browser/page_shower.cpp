@@ -119,6 +119,12 @@ void PageShower::beginRequest(const PageRequests::Request& request) {
         handOver();
         return;
     }
+    // A browser started ahead of the page that has not yet taken its profile has most of
+    // its start before it. The page would wait for all of that, then for a run again and
+    // the browser's first window, longer than a browser started with the page takes
+    // (bench/page_intent_bench.sh): that one shows the page instead.
+    if (browser.early && claimedProfile && !claimedProfile->browserHolds())
+        endUnusedBrowser();
     // A browser of an earlier page that has ended since is never waited on.
     if (browser.pipe.isOpen() && browser.pipe.hungUp())
         forget();

@@ -189,6 +189,11 @@ std::optional<ProfileStore::Profile> createProfile(int baseFd, const QByteArray&
 
 namespace ProfileStore {
 
+bool Profile::browserHolds() const {
+    const Fd folder(::open(folderPath.constData(), openDirFlags));
+    return folder.isOpen() && ::browserHolds(folder.get());
+}
+
 QByteArray browserProfilesFolder() {
     return programCacheFolder() + "/browser";
 }

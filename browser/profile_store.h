@@ -37,6 +37,8 @@ public:
     Profile(QByteArray path, Fd lock) : folderPath(std::move(path)), lock(std::move(lock)) {}
 
     const QByteArray& path() const { return folderPath; }
+    // Whether a browser on this machine has taken the profile with its own lock.
+    bool browserHolds() const;
 
 private:
     QByteArray folderPath;

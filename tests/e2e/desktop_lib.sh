@@ -148,8 +148,16 @@ press_hilfe() {
         fail "could not press Hilfe"
     wait_until 60 help_window_shown || fail "no window shows the help page on Xwayland"
 }
-# A browser started ahead of a page, without a window.
-started_ahead() { [ -n "$(pgrep -f -- "--user-data-dir=$PROFILES/.*--silent-launch")" ]; }
+# A browser started ahead of a page, without a window, that has taken its profile: the
+# press then opens the page's window in it (a younger one gives way to a fresh start).
+started_ahead() {
+    local pid lock
+    pid=$(pgrep -o -f -- "--user-data-dir=$PROFILES/.*--silent-launch") || return 1
+    for lock in "$PROFILES"/*/SingletonLock; do
+        [[ "$(readlink "$lock")" == *-"$pid" ]] && return 0
+    done
+    return 1
+}
 # A help page's window that is not one of PAGE_WINDOWS_BEFORE.
 help_window_shown() {
     inside search_windows --name "^Tovrik's Netto-Brutto-Rechner" || return 1

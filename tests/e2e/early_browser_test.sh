@@ -57,12 +57,14 @@ rest_on_hilfe() {
 rest_then_click() {
     start_calculator
     rest_on_hilfe
-    local early
+    local early profile
     early=$(early_browsers)
     [ "$(browser_instances)" = "$early" ] ||
         fail "a rest started more than one browser: $(browser_pids | xargs -r ps -o pid,args -p)"
-    # Clicked at once, while the browser is still starting, as after a short rest: the
-    # page waits until it can take it.
+    # Clicked once the browser holds its profile: one that does not yet is replaced by a
+    # browser started with the page (see click_at_once).
+    profile=$(tr '\0' '\n' <"/proc/$early/cmdline" | sed -n 's/^--user-data-dir=//p')
+    wait_until 10 test -L "$profile/SingletonLock" || fail "the early browser did not take its profile"
     [ -z "$(browser_windows)" ] || fail "a browser window came before the click: $(browser_windows)"
     xdotool click 1
     wait_until 30 help_shown || fail "the click did not show the help page"
@@ -100,6 +102,22 @@ unused_browser_ends() {
     end_calculator
 }
 
+# Clicked as soon as the browser has been started, as after the shortest rest: either it
+# holds its profile already and shows the page, or it is ended and a browser started with
+# the page shows it. Either way the page comes, at the top-left corner, and one browser
+# runs.
+click_at_once() {
+    start_calculator
+    rest_on_hilfe
+    xdotool click 1
+    wait_until 30 help_shown || fail "a click right after the rest showed no help page"
+    at_top_left "$FOUND_WINDOW"
+    wait_until 5 one_browser ||
+        fail "more than one browser: $(browser_pids | xargs -r ps -o pid,ppid,args -p)"
+    pass "a click right after the rest shows the help page, top left, from one browser"
+    end_calculator
+}
+
 pass_over_hilfe() {
     start_calculator
     local left width moves=() x
@@ -129,6 +147,7 @@ ok_while_early_browser_waits() {
 }
 
 rest_then_click
+click_at_once
 unused_browser_ends
 pass_over_hilfe
 ok_while_early_browser_waits

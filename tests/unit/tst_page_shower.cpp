@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,12 +41,16 @@ void note(const char* list, const QByteArray& line) {
     }
 }
 
-// The file in the profile that names the browser running on it.
-QString runningIn(const QByteArrayList& args) {
+QString profileIn(const QByteArrayList& args) {
     for (const QByteArray& arg : args)
         if (arg.startsWith("--user-data-dir="))
-            return QFile::decodeName(arg.mid(16)) + QStringLiteral("/fake-browser");
+            return QFile::decodeName(arg.mid(16));
     return {};
+}
+
+// The file in the profile that names the browser running on it.
+QString runningIn(const QByteArrayList& args) {
+    return profileIn(args) + QStringLiteral("/fake-browser");
 }
 
 void send(const QJsonObject& message) {
@@ -85,6 +90,13 @@ int browser(const QByteArray& mode, const QByteArrayList& args) {
     if (!args.contains("--remote-debugging-pipe"))
         return rerun(args);
     note("FAKE_PIDS", QByteArray::number(::getpid()));
+    // Like the real one it takes its profile with a lock, "<host>-<pid>", left behind
+    // when it is killed; unlocked plays one still at the very start.
+    if (const QString lock = profileIn(args) + QStringLiteral("/SingletonLock");
+        mode != "unlocked" && !profileIn(args).isEmpty()) {
+        QFile::remove(lock);
+        QFile::link(QSysInfo::machineHostName() + u'-' + QString::number(::getpid()), lock);
+    }
     // Started without a page: no window until one is asked for.
     const bool windowless = args.contains("--silent-launch");
     if (windowless)
@@ -517,24 +529,28 @@ void TestPageShower::pageLoadingAtTheEndIsLeftToTheBrowser() {
 }
 
 void TestPageShower::expectedPageOpensInTheBrowserStartedForIt_data() {
+    QTest::addColumn<QString>("browser"); // the fake browser's mode
     QTest::addColumn<PageWindow>("window");
     QTest::addColumn<bool>("endedMeanwhile"); // the early browser ends before the page
     QTest::addColumn<QByteArray>("opens");    // how the page's window is asked for
 
     QTest::newRow("without bars: the browser run again with the page")
-        << PageWindow::Plain << false << QByteArray("run again");
+        << "load" << PageWindow::Plain << false << QByteArray("run again");
     QTest::newRow("with bars: a new window through the protocol")
-        << PageWindow::WithBars << false << QByteArray("Target.createTarget");
+        << "load" << PageWindow::WithBars << false << QByteArray("Target.createTarget");
     QTest::newRow("the early browser has ended meanwhile: a fresh one shows the page")
-        << PageWindow::Plain << true << QByteArray("fresh");
+        << "load" << PageWindow::Plain << true << QByteArray("fresh");
+    QTest::newRow("the early browser has not taken its profile yet: ended, a fresh one")
+        << "unlocked" << PageWindow::Plain << false << QByteArray("fresh");
 }
 
 void TestPageShower::expectedPageOpensInTheBrowserStartedForIt() {
+    QFETCH(QString, browser);
     QFETCH(PageWindow, window);
     QFETCH(bool, endedMeanwhile);
     QFETCH(QByteArray, opens);
 
-    PageShower::Settings s = settings(QStringLiteral("load"), {});
+    PageShower::Settings s = settings(browser, {});
     s.startEarly = true;
     s.deadline = std::chrono::milliseconds(10000);
     PageShower pages(s);
@@ -552,7 +568,8 @@ void TestPageShower::expectedPageOpensInTheBrowserStartedForIt() {
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 12000);
     QVERIFY2(results.first().ok(), qPrintable(results.first().reason()));
     QCOMPARE(results.first().value(), PageHandled::Loaded);
-    QCOMPARE(fakes().size(), endedMeanwhile ? 2 : 1);
+    QCOMPARE(fakes().size(), opens == "fresh" ? 2 : 1);
+    QTRY_VERIFY(opens != "fresh" || !running(fakes().first()));
     QCOMPARE(lines(QStringLiteral("windowless")).size(), 1);
     QCOMPARE(lines(QStringLiteral("reruns")).size(), opens == "run again" ? 1 : 0);
     QCOMPARE(lines(QStringLiteral("methods")).count("Target.createTarget"),
