@@ -7,11 +7,7 @@
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/show_page_lib.sh"
 start_x
-
-# A copy of the program in a folder of its own, so its help page lands there.
-mkdir -p "$WORK/prog"
-cp "$APP" "$WORK/prog/"
-APP="$WORK/prog/$(basename "$APP")"
+copy_program
 
 CALC="Tovrik's Brutto-Netto-Rechner"
 HELP_TITLE="^Tovrik's Netto-Brutto-Rechner"

@@ -34,6 +34,13 @@ end_browsers() {
 # failing script would leave its X server and program running.
 trap 'status=$?; set +e; end_browsers; (exit $status); cleanup' EXIT
 
+# Runs a copy of the program in a folder of its own from here on, so that its help page
+# lands there and not in the build.
+copy_program() {
+    mkdir -p "$WORK/prog"
+    cp "$APP" "$WORK/prog/"
+    APP="$WORK/prog/$(basename "$APP")"
+}
 # Runs the driver with target $1 and bars $2 (0/1) in the background; DRIVER_PID holds it.
 show_page() {
     "$DRIVER" "$1" "$2" >>"$WORK/driver.log" 2>&1 &
